@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds the native and the
+# Windows module, and runs every test (native, then Wine under Xvfb).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+jobs=$(nproc)
+
+bash "$root/tools/install-deps.sh"
+bash "$root/tools/build-lua-windows.sh" "$build/lua-win32"
+
+echo "== native build and tests"
+cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build/native" -j"$jobs" >/dev/null
+ctest --test-dir "$build/native" -j"$jobs" --output-on-failure
+
+echo "== Windows build"
+cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" >/dev/null
+cmake --build "$build/win32" -j"$jobs" >/dev/null
+bash "$root/tools/check-module.sh" "$build/win32/module/qiro_tonecurve.auf"
+
+echo "== Wine tests"
+source "$root/tools/wine-env.sh" "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  wineserver -p && wineboot >/dev/null 2>&1
+  ctest --test-dir "$0" --output-on-failure; rc=$?
+  wineserver -k; exit $rc' "$build/win32"
