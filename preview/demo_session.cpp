@@ -1,0 +1,177 @@
+#include "demo_session.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace preview {
+
+namespace {
+
+constexpr int kSaveButton = 12008;
+constexpr int kFileNameField = 0x47C;  // the common dialog's file name box
+
+// Answers the next file dialog (and an overwrite prompt) from a CBT hook:
+// the dialog runs its own modal loop on this thread, so a thread timer set
+// on activation fires inside it.
+struct DialogAnswer {
+  std::string path;
+  HHOOK hook = nullptr;
+  bool answered = false;
+} g_answer;
+
+HWND g_dialog = nullptr;
+
+void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  HWND dlg = g_dialog;
+  if (!dlg || !IsWindow(dlg)) return;
+  if (GetDlgItem(dlg, IDYES)) {  // "replace the existing file?"
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDYES)));
+    return;
+  }
+  HWND name = GetDlgItem(dlg, kFileNameField);
+  if (!name) return;
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(g_answer.path.c_str()));
+  PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+  g_answer.answered = true;
+}
+
+LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) {
+    char cls[16] = {};
+    GetClassNameA(reinterpret_cast<HWND>(wp), cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") == 0) {
+      g_dialog = reinterpret_cast<HWND>(wp);
+      SetTimer(nullptr, 0, 50, answer_dialog);
+    }
+  }
+  return CallNextHookEx(g_answer.hook, code, wp, lp);
+}
+
+void pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+LPARAM point(int x, int y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
+// Panel row for an output level (row 0 is level 255).
+int row_of(int level) { return 255 - level; }
+
+// The S: a logistic curve through the middle, full range at both ends.
+int s_level(int x) {
+  double t = 1.0 / (1.0 + std::exp(-(x - 128) / 28.0));
+  double lo = 1.0 / (1.0 + std::exp(128 / 28.0)), hi = 1.0 / (1.0 + std::exp(-127 / 28.0));
+  return static_cast<int>(std::lround(255.0 * (t - lo) / (hi - lo)));
+}
+
+}  // namespace
+
+Image capture_client(HWND window) {
+  RECT rc;
+  GetClientRect(window, &rc);
+  Image img;
+  img.width = rc.right;
+  img.height = rc.bottom;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = img.width;
+  bi.bmiHeader.biHeight = -img.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(window);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, img.width, img.height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  const std::size_t n = static_cast<std::size_t>(img.width) * img.height * 4;
+  const auto* p = static_cast<const std::uint8_t*>(bits);
+  img.bgra.assign(p, p + n);
+  for (std::size_t i = 3; i < n; i += 4) img.bgra[i] = 255;  // screen pixels carry no alpha
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(window, screen);
+  return img;
+}
+
+bool run_demo(PreviewHost& host, const std::string& out_dir, std::string& error) {
+  const std::string curve_file = out_dir + "\\s_curve.tcdata";
+  const std::string shot = out_dir + "\\settings.png";
+  const std::string before = out_dir + "\\before.png";
+  const std::string after = out_dir + "\\after.png";
+  auto wpath = [](const std::string& s) {
+    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+    std::wstring w(n > 0 ? n - 1 : 0, L'\0');
+    if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
+    return w;
+  };
+
+  host.select_curve(3);
+  pump();
+  HWND panel = host.panel();
+  if (!panel || !IsWindowEnabled(panel)) {
+    error = "the panel is missing or disabled";
+    return false;
+  }
+
+  // A right-button line across the panel: the diagonal.
+  SendMessageA(panel, WM_RBUTTONDOWN, MK_RBUTTON, point(0, 254));
+  for (int x = 32; x <= 224; x += 32) SendMessageA(panel, WM_MOUSEMOVE, MK_RBUTTON, point(x, 254 - x));
+  SendMessageA(panel, WM_RBUTTONUP, 0, point(255, 0));
+  pump();
+
+  // A left-button freehand stroke along the S, starting below the panel so
+  // the dark end reaches level 0.
+  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, point(0, row_of(s_level(0)) - 1));
+  for (int x = 4; x <= 256; x += 4) {
+    int cx = x > 255 ? 255 : x;
+    int y = s_level(cx) == 0 ? 300 : row_of(s_level(cx));
+    SendMessageA(panel, WM_MOUSEMOVE, MK_LBUTTON, point(cx, y));
+  }
+  SendMessageA(panel, WM_LBUTTONUP, 0, point(255, 0));
+  pump();
+
+  // The save button, through the real save dialog.
+  DeleteFileA(curve_file.c_str());
+  g_answer.path = curve_file;
+  g_answer.answered = false;
+  g_answer.hook = SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, GetCurrentThreadId());
+  SendMessageA(host.settings_window(), WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(host.settings_window(), kSaveButton)));
+  UnhookWindowsHookEx(g_answer.hook);
+  g_answer.hook = nullptr;
+  pump();
+  WIN32_FILE_ATTRIBUTE_DATA attrs;
+  if (!g_answer.answered || !GetFileAttributesExA(curve_file.c_str(), GetFileExInfoStandard, &attrs) ||
+      attrs.nFileSizeLow != 256) {
+    error = "the save dialog did not write " + curve_file;
+    return false;
+  }
+
+  RedrawWindow(host.settings_window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RedrawWindow(host.picture_window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  pump();
+  if (!host.last_script_error().empty()) {
+    error = "script: " + host.last_script_error();
+    return false;
+  }
+  if (!save_png(wpath(shot), capture_client(host.settings_window())) ||
+      !save_png(wpath(before), host.original()) || !save_png(wpath(after), host.rendered())) {
+    error = "cannot write the pictures to " + out_dir;
+    return false;
+  }
+  std::printf("curve file: %s\nscreenshot: %s\nbefore: %s\nafter: %s\nredraws: %d\n", curve_file.c_str(),
+              shot.c_str(), before.c_str(), after.c_str(), host.redraws());
+  return true;
+}
+
+}  // namespace preview

@@ -1,0 +1,108 @@
+#include "image_io.h"
+
+#include <windows.h>
+#include <wincodec.h>
+
+namespace preview {
+
+namespace {
+
+// Releases a COM pointer when it goes out of scope.
+template <class T>
+struct Com {
+  T* p = nullptr;
+  ~Com() { if (p) p->Release(); }
+  T** out() { return &p; }
+  T* operator->() const { return p; }
+};
+
+bool factory(Com<IWICImagingFactory>& f) {
+  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IWICImagingFactory, reinterpret_cast<void**>(f.out())));
+}
+
+}  // namespace
+
+bool load_image(const std::wstring& path, Image& out) {
+  Com<IWICImagingFactory> f;
+  Com<IWICBitmapDecoder> decoder;
+  Com<IWICBitmapFrameDecode> frame;
+  Com<IWICFormatConverter> conv;
+  if (!factory(f)) return false;
+  if (FAILED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                          WICDecodeMetadataCacheOnDemand, decoder.out())))
+    return false;
+  if (FAILED(decoder->GetFrame(0, frame.out()))) return false;
+  if (FAILED(f->CreateFormatConverter(conv.out()))) return false;
+  if (FAILED(conv->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                              nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+    return false;
+  UINT w = 0, h = 0;
+  if (FAILED(conv->GetSize(&w, &h)) || w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+  out.width = static_cast<int>(w);
+  out.height = static_cast<int>(h);
+  out.bgra.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  return SUCCEEDED(conv->CopyPixels(nullptr, w * 4, static_cast<UINT>(out.bgra.size()), out.bgra.data()));
+}
+
+bool save_png(const std::wstring& path, const Image& image) {
+  Com<IWICImagingFactory> f;
+  Com<IWICStream> stream;
+  Com<IWICBitmapEncoder> encoder;
+  Com<IWICBitmapFrameEncode> frame;
+  if (!factory(f)) return false;
+  if (FAILED(f->CreateStream(stream.out())) ||
+      FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)))
+    return false;
+  if (FAILED(f->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
+      FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||
+      FAILED(encoder->CreateNewFrame(frame.out(), nullptr)) || FAILED(frame->Initialize(nullptr)) ||
+      FAILED(frame->SetSize(image.width, image.height)))
+    return false;
+  WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+  if (FAILED(frame->SetPixelFormat(&format))) return false;
+  if (format != GUID_WICPixelFormat32bppBGRA) return false;  // no silent conversion
+  const UINT stride = static_cast<UINT>(image.width) * 4;
+  if (FAILED(frame->WritePixels(image.height, stride, stride * image.height,
+                                const_cast<BYTE*>(image.bgra.data()))))
+    return false;
+  return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+}
+
+Image test_picture(int width, int height) {
+  Image img;
+  img.width = width;
+  img.height = height;
+  img.bgra.resize(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &img.bgra[(static_cast<std::size_t>(y) * width + x) * 4];
+      const int ramp = x * 255 / (width - 1);
+      if (y < height / 2) {
+        // Hue bands: six segments of a colour wheel, full brightness.
+        const int h = x * 6 * 256 / width;
+        const int seg = h / 256, f = h % 256;
+        int r = 0, g = 0, b = 0;
+        switch (seg) {
+          case 0: r = 255; g = f; break;
+          case 1: r = 255 - f; g = 255; break;
+          case 2: g = 255; b = f; break;
+          case 3: g = 255 - f; b = 255; break;
+          case 4: r = f; b = 255; break;
+          default: r = 255; b = 255 - f; break;
+        }
+        // Darken toward the middle row so the picture has shadows too.
+        const int shade = 255 - (y * 255 / (height / 2)) / 2;
+        p[0] = static_cast<std::uint8_t>(b * shade / 255);
+        p[1] = static_cast<std::uint8_t>(g * shade / 255);
+        p[2] = static_cast<std::uint8_t>(r * shade / 255);
+      } else {
+        p[0] = p[1] = p[2] = static_cast<std::uint8_t>(ramp);
+      }
+      p[3] = 255;
+    }
+  }
+  return img;
+}
+
+}  // namespace preview

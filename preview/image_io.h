@@ -1,0 +1,28 @@
+// Pictures in and out through the platform's own imaging (WIC): 32-bit
+// BGRA pixels, top row first, the layout set_tonecurve maps.
+#ifndef QIRO_PREVIEW_IMAGE_IO_H
+#define QIRO_PREVIEW_IMAGE_IO_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace preview {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgra;  // width * height * 4 bytes
+};
+
+// Any format WIC decodes (PNG, BMP, JPEG, ...). Returns false on failure.
+bool load_image(const std::wstring& path, Image& out);
+// Writes a PNG. Returns false on failure.
+bool save_png(const std::wstring& path, const Image& image);
+
+// A built-in test picture: hue bands over a grey ramp.
+Image test_picture(int width, int height);
+
+}  // namespace preview
+
+#endif

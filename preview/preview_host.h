@@ -1,0 +1,81 @@
+// A small stand-in host: loads the module as the editor would, gives it a
+// settings window with the track bar and the five buttons, forwards that
+// window's messages, and re-runs the picture script whenever the module asks
+// for a redraw.
+#ifndef QIRO_PREVIEW_PREVIEW_HOST_H
+#define QIRO_PREVIEW_PREVIEW_HOST_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host_abi.h"
+#include "preview/image_io.h"
+#include "preview/script_runner.h"
+
+namespace preview {
+
+struct Options {
+  std::string module_path;   // qiro_tonecurve.auf
+  std::string script_path;   // run on every redraw
+  std::string picture_path;  // empty: the built-in test picture
+  std::string project_path;  // the curves between runs
+};
+
+class PreviewHost {
+ public:
+  explicit PreviewHost(Options options) : options_(std::move(options)) {}
+  PreviewHost(const PreviewHost&) = delete;
+  PreviewHost& operator=(const PreviewHost&) = delete;
+
+  // Loads module and picture, creates the windows and opens the "file".
+  bool start(std::string& error);
+  // Saves the project and lets the module close its panel.
+  void stop();
+
+  HWND settings_window() const { return settings_; }
+  HWND picture_window() const { return picture_; }
+  HWND panel() const { return GetDlgItem(settings_, 12345); }
+  HWND trackbar() const { return trackbar_; }
+  const Image& original() const { return original_; }
+  const Image& rendered() const { return rendered_; }
+  const std::string& last_script_error() const { return script_error_; }
+  int redraws() const { return redraws_; }
+
+  // As the host does when its track bar moves.
+  void select_curve(int number);
+
+ private:
+  static LRESULT CALLBACK settings_proc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK picture_proc(HWND, UINT, WPARAM, LPARAM);
+  static BOOL is_editing(void* editp);
+
+  bool create_windows(std::string& error);
+  void layout_controls();
+  void redraw();
+  void load_project();
+  void save_project();
+
+  Options options_;
+  HMODULE module_ = nullptr;
+  FILTER filter_{};
+  std::vector<void*> exfunc_slots_;  // the host's function table; only slot 4 is used
+  int track_[1] = {1};
+  int check_[5] = {};
+  HWND owner_ = nullptr;
+  HWND settings_ = nullptr;
+  HWND picture_ = nullptr;
+  HWND trackbar_ = nullptr;
+  HWND track_value_ = nullptr;
+  Image original_;
+  Image rendered_;
+  ScriptRunner runner_;
+  std::string script_error_;
+  int redraws_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace preview
+
+#endif
