@@ -23,7 +23,10 @@ bash "$root/tools/check-module.sh" "$auf" >/dev/null
 
 extras=("$@")
 preview="$build/win32/preview/qiro_tonecurve_preview.exe"
-[ -f "$preview" ] && extras+=("$preview")
+# The preview program joins once built, unless it was named already.
+if [ -f "$preview" ] && [[ " ${extras[*]##*/} " != *" ${preview##*/} "* ]]; then
+  extras+=("$preview")
+fi
 
 readme_src="$root/docs/readme_ja.txt"
 grep -q $'\r' "$readme_src" && fail "$readme_src must have LF line ends; CRLF is added here"
@@ -38,7 +41,7 @@ sed 's/$/\r/' "$readme_src" >"$stage/readme_ja_utf8.txt"
 for f in "$root"/examples/*.lua; do
   cp "$f" "$stage/examples/" && names+=("examples/${f##*/}")
 done
-for f in ${extras[@]+"${extras[@]}"}; do
+for f in "${extras[@]}"; do
   [ -f "$f" ] || fail "extra file $f does not exist"
   [ -e "$stage/${f##*/}" ] && fail "two files named ${f##*/}"
   cp "$f" "$stage/" && names+=("${f##*/}")
