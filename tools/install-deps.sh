@@ -6,7 +6,7 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
-# deb-src entry mirroring the existing deb stanza, for `apt-get source lua5.1`.
+# deb-src entry mirroring the existing deb stanza, for `apt-get source lua5.1` and `luajit`.
 add_deb_src() {
   local src=/etc/apt/sources.list.d/debian.sources
   local out=/etc/apt/sources.list.d/qiro-deb-src.sources
@@ -24,7 +24,7 @@ pkgs=(cmake make g++ pkg-config git file zip unzip
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686
       wine wine32:i386 xvfb xauth
       lua5.1 liblua5.1-0-dev libgtest-dev libgmock-dev libbenchmark-dev
-      dpkg-dev fonts-ipafont-gothic locales
+      dpkg-dev gcc-multilib fonts-ipafont-gothic locales
       clang libclang-rt-14-dev imagemagick)
 
 missing=()

@@ -8,6 +8,7 @@ jobs=$(nproc)
 
 bash "$root/tools/install-deps.sh"
 bash "$root/tools/build-lua-windows.sh" "$build/lua-win32"
+bash "$root/tools/build-luajit-windows.sh" "$build/luajit-win32"
 
 echo "== native build and tests"
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -16,7 +17,8 @@ ctest --test-dir "$build/native" -j"$jobs" --output-on-failure
 
 echo "== Windows build"
 cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" \
+  -DLUAJIT_WIN32_DIR="$build/luajit-win32" >/dev/null
 cmake --build "$build/win32" -j"$jobs" >/dev/null
 bash "$root/tools/check-module.sh" "$build/win32/module/qiro_tonecurve.auf"
 
@@ -26,3 +28,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wineserver -p && wineboot >/dev/null 2>&1
   ctest --test-dir "$0" --output-on-failure; rc=$?
   wineserver -k; exit $rc' "$build/win32"
+
+echo "== Release zip"
+bash "$root/tools/make-release.sh"

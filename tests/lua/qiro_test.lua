@@ -1,5 +1,5 @@
 -- The Lua library as scripts see it, run by native Lua 5.1 against the .so
--- and by the Windows lua.exe under Wine against the .auf.
+-- and by the Windows lua.exe and luajit.exe under Wine against the .auf.
 -- Usage: lua qiro_test.lua MODULE_PATH TESTBUF_DIR
 local module_path, support_dir = arg[1], arg[2]
 local test_dir = string.match(arg[0], "^(.*)[/\\]") or "."

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Packs build/release/qiro_tonecurve-VERSION.zip from the Windows build: the
+# module, the example scripts and the readmes (the Japanese one in Shift_JIS
+# with CRLF, as Windows editors expect, and in UTF-8), plus EXTRA_FILE... and
+# the preview program once it is built. Then checks what the zip holds.
+# Usage: tools/make-release.sh [EXTRA_FILE...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+fail() { echo "make-release: $*" >&2; exit 1; }
+zip=""
+# A zip that failed its checks must not look like a release.
+trap 'rc=$?; [ $rc -eq 0 ] || [ -z "$zip" ] || rm -f "$zip"; exit $rc' EXIT
+
+version=$(tr -d '\r\n' <"$root/VERSION")
+[[ $version =~ ^[0-9]+(\.[0-9]+)+$ ]] || fail "VERSION holds '$version', not a dotted number"
+
+# Rebuild the module if its sources changed, so the zip never holds a stale one.
+[ -f "$build/win32/CMakeCache.txt" ] || fail "no Windows build in $build/win32 (run tools/run-tests.sh first)"
+cmake --build "$build/win32" --target qiro_tonecurve -j"$(nproc)" >/dev/null
+auf="$build/win32/module/qiro_tonecurve.auf"
+bash "$root/tools/check-module.sh" "$auf" >/dev/null
+
+extras=("$@")
+preview="$build/win32/preview/qiro_tonecurve_preview.exe"
+# The preview program joins once built, unless it was named already.
+if [ -f "$preview" ] && [[ " ${extras[*]##*/} " != *" ${preview##*/} "* ]]; then
+  extras+=("$preview")
+fi
+
+readme_src="$root/docs/readme_ja.txt"
+grep -q $'\r' "$readme_src" && fail "$readme_src must have LF line ends; CRLF is added here"
+
+stage="$build/release/stage"
+zip="$build/release/qiro_tonecurve-$version.zip"
+rm -rf "$stage" "$zip" && mkdir -p "$stage/examples"
+names=(qiro_tonecurve.auf README.md readme_ja.txt readme_ja_utf8.txt)
+cp "$auf" "$root/README.md" "$stage/"
+sed 's/$/\r/' "$readme_src" | iconv -f UTF-8 -t CP932 >"$stage/readme_ja.txt"
+sed 's/$/\r/' "$readme_src" >"$stage/readme_ja_utf8.txt"
+for f in "$root"/examples/*.lua; do
+  cp "$f" "$stage/examples/" && names+=("examples/${f##*/}")
+done
+for f in "${extras[@]}"; do
+  [ -f "$f" ] || fail "extra file $f does not exist"
+  [ -e "$stage/${f##*/}" ] && fail "two files named ${f##*/}"
+  cp "$f" "$stage/" && names+=("${f##*/}")
+done
+(cd "$stage" && zip -q -X "$zip" "${names[@]}")
+
+# What a user unpacks: exactly these names, intact, readmes decodable.
+unzip -tq "$zip" >/dev/null || fail "$zip does not test clean"
+diff <(printf '%s\n' "${names[@]}" | sort) <(unzip -Z1 "$zip" | sort) >&2 || fail "unexpected contents in $zip"
+out="$build/release/unpacked"
+rm -rf "$out" && unzip -q "$zip" -d "$out"
+cmp -s "$out/qiro_tonecurve.auf" "$auf" || fail "packed module differs from $auf"
+for f in readme_ja.txt readme_ja_utf8.txt; do
+  [ "$(tr -cd '\n' <"$out/$f" | wc -c)" -eq "$(grep -c $'\r$' "$out/$f")" ] || fail "$f has lines not ended by CRLF"
+done
+iconv -f CP932 -t UTF-8 "$out/readme_ja.txt" | tr -d '\r' | cmp -s - "$readme_src" \
+  || fail "readme_ja.txt does not decode from CP932 to docs/readme_ja.txt"
+tr -d '\r' <"$out/readme_ja_utf8.txt" | cmp -s - "$readme_src" || fail "readme_ja_utf8.txt differs from docs/readme_ja.txt"
+rm -rf "$out" "$stage"
+echo "make-release: $zip (${#names[@]} files)"
