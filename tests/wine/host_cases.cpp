@@ -6,6 +6,10 @@
 //   stand_in_host --without-lua MODULE the module copied to a folder where no
 //                                      lua51.dll can be found: the filter
 //                                      face alone
+//   stand_in_host MODULE LUA51_DLL --cp932
+//                                      every case, in a process whose ANSI
+//                                      code page must be 932 (Japanese), so
+//                                      the dialogs show the real texts
 //
 // The cases share one loaded module and run in this order; the last one
 // ends the filter (func_exit), as a host does when it closes.
@@ -36,6 +40,7 @@ constexpr int PROJECT_BYTES = 50 * 256;
 
 LuaFace lua;
 bool with_lua = true;
+bool expect_cp932 = false;
 std::string temp_dir;
 
 // ---- texts ---------------------------------------------------------------
@@ -369,6 +374,48 @@ void left_click() {
   host.mouse(WM_LBUTTONUP, 10, 55);
   CHECK(GetCapture() == nullptr);
   CHECK_EQ(host.notifications, n + 1);
+}
+
+// A click by the system's own input path (SendInput at the panel's place on
+// screen), pumped through this thread's message loop.
+void system_click(POINT client, DWORD down, DWORD up) {
+  POINT p = client;
+  ClientToScreen(host.panel(), &p);
+  SetCursorPos(p.x, p.y);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = down;
+  in[1].mi.dwFlags = up;
+  SendInput(2, in, sizeof(INPUT));
+  const DWORD until = GetTickCount() + 300;
+  MSG msg;
+  while (GetTickCount() < until) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void system_clicks_reach_only_an_enabled_panel() {
+  select_curve(7);
+  std::uint8_t* c7 = curve(7);
+  set_editing(false);
+  const int n = host.notifications;
+  system_click({10, 55}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  system_click({30, 5}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+  CHECK(all_identity());  // a disabled panel gets no mouse input
+  CHECK_EQ(host.notifications, n);
+  CHECK_MSG(compare_bars(host.pixels(true), c7, GREY));
+  set_editing(true);
+  system_click({10, 55}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  CHECK_EQ(c7[10], 200);
+  system_click({30, 5}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+  CHECK_EQ(c7[30], 250);
+  CHECK_EQ(host.notifications, n + 2);
+  CHECK(GetCapture() == nullptr);
+  CHECK_MSG(compare_bars(host.pixels(true), c7, BLACK));
 }
 
 void freehand_drag_outside_the_panel() {
@@ -903,6 +950,8 @@ void module_copied_where_no_lua_is() {
   CHECK(!SearchPathA(nullptr, "lua51.dll", nullptr, 0, nullptr, nullptr));  // else this proves nothing
 }
 
+void ansi_code_page_is_932() { CHECK_EQ(GetACP(), 932u); }
+
 std::string dir_of(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -918,11 +967,12 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--without-lua") {
     with_lua = false;
     module_path = argv[2];
-  } else if (argc == 3) {
+  } else if (argc == 3 || (argc == 4 && std::string(argv[3]) == "--cp932")) {
     module_path = argv[1];
     lua_dll = argv[2];
+    expect_cp932 = argc == 4;
   } else {
-    std::fprintf(stderr, "usage: stand_in_host MODULE LUA51_DLL | --without-lua MODULE\n");
+    std::fprintf(stderr, "usage: stand_in_host MODULE LUA51_DLL [--cp932] | --without-lua MODULE\n");
     return 2;
   }
   if (!with_lua) run_case("module_copied_where_no_lua_is", module_copied_where_no_lua_is);
@@ -939,6 +989,7 @@ int main(int argc, char** argv) {
   temp_dir = std::string(temp) + "qiro_host_" + std::to_string(GetCurrentProcessId());
   CreateDirectoryA(temp_dir.c_str(), nullptr);
 
+  if (expect_cp932) run_case("ansi_code_page_is_932", ansi_code_page_is_932);
   run_case("descriptor", descriptor);
   run_case("init_creates_disabled_panel", init_creates_disabled_panel);
   if (with_lua) {
@@ -946,6 +997,7 @@ int main(int argc, char** argv) {
     run_case("update_selects_curve", update_selects_curve);
     run_case("editing_state_message", editing_state_message);
     run_case("left_click", left_click);
+    run_case("system_clicks_reach_only_an_enabled_panel", system_clicks_reach_only_an_enabled_panel);
     run_case("freehand_drag_outside_the_panel", freehand_drag_outside_the_panel);
     run_case("vertical_drag_writes_previous_height", vertical_drag_writes_previous_height);
     run_case("right_drag_stretches_a_line", right_drag_stretches_a_line);
