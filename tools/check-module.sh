@@ -7,7 +7,7 @@ fail() { echo "check-module: $*" >&2; exit 1; }
 file "$auf" | grep -q 'PE32 executable (DLL).*Intel 80386' || fail "not a PE32 x86 DLL"
 dump=$(i686-w64-mingw32-objdump -p "$auf")
 exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
-for e in ${QIRO_EXPORTS:-luaopen_qiro_tonecurve}; do
+for e in ${QIRO_EXPORTS:-GetFilterTable luaopen_qiro_tonecurve}; do
   echo "$exports" | grep -qE "\] $e\$" || fail "no export named exactly $e"
 done
 for d in $(echo "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do

@@ -1,0 +1,34 @@
+// The filter plug-in face: the descriptor that GetFilterTable hands the
+// host, and the host's callbacks it names. They create and destroy the
+// editor panel, follow the track bar, run the five buttons, follow the
+// host's editing state and exchange the curves with the host's project.
+#ifndef QIRO_HOST_FILTER_PLUGIN_H
+#define QIRO_HOST_FILTER_PLUGIN_H
+
+#include "host/host_abi.h"
+
+// The host finds the descriptor by this plain name (--kill-at drops the @0).
+extern "C" __declspec(dllexport) FILTER_DLL* __stdcall GetFilterTable();
+
+namespace qiro {
+
+// Button command ids: FILTER_BUTTON_ID + index.
+enum FilterButton : int {
+  BUTTON_FLIP_LR = FILTER_BUTTON_ID + 0,  // 12004
+  BUTTON_FLIP_UD = FILTER_BUTTON_ID + 1,  // 12005
+  BUTTON_RESET = FILTER_BUTTON_ID + 2,    // 12006
+  BUTTON_LOAD = FILTER_BUTTON_ID + 3,     // 12007
+  BUTTON_SAVE = FILTER_BUTTON_ID + 4,     // 12008
+};
+
+BOOL __cdecl func_init(FILTER* fp);
+BOOL __cdecl func_exit(FILTER* fp);
+BOOL __cdecl func_update(FILTER* fp, int status);
+BOOL __cdecl func_WndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, void* editp,
+                          FILTER* fp);
+BOOL __cdecl func_project_load(FILTER* fp, void* editp, void* data, int size);
+BOOL __cdecl func_project_save(FILTER* fp, void* editp, void* data, int* size);
+
+}  // namespace qiro
+
+#endif

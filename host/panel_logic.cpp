@@ -1,0 +1,118 @@
+#include "host/panel_logic.h"
+
+#include <algorithm>
+
+#include "curves/curve_bank.h"
+
+namespace qiro {
+
+PanelPoint point_from_lparam(std::intptr_t lparam) {
+  const auto bits = static_cast<std::uint32_t>(lparam);
+  return {static_cast<std::int16_t>(bits & 0xFFFFu), static_cast<std::int16_t>(bits >> 16)};
+}
+
+void paint_curve(PanelCanvas& canvas, bool enabled, const std::uint8_t* curve) {
+  canvas.select_pen(enabled ? PanelCanvas::Pen::black : PanelCanvas::Pen::grey);
+  if (!curve) return;
+  for (std::int32_t x = 0; x < CURVE_SIZE; ++x) {
+    canvas.move_to(x, 255);
+    canvas.line_to(x, 254 - curve[x]);
+  }
+}
+
+bool PanelLogic::handle(PanelWindow& window, std::uint32_t message, std::intptr_t lparam) {
+  const PanelPoint m = point_from_lparam(lparam);
+  switch (message) {
+    case PANEL_WM_LBUTTONDOWN: left_down(window, m); return true;
+    case PANEL_WM_MOUSEMOVE: mouse_move(window, m); return true;
+    case PANEL_WM_LBUTTONUP: left_up(window); return true;
+    case PANEL_WM_RBUTTONDOWN: right_down(window, m); return true;
+    case PANEL_WM_RBUTTONUP: right_up(window, m); return true;
+    case PANEL_WM_NCLBUTTONDOWN: frame_left_down(window, m); return true;
+    case PANEL_WM_NCRBUTTONDOWN: frame_right_down(window, m); return true;
+    default: return false;
+  }
+}
+
+void PanelLogic::left_down(PanelWindow& window, PanelPoint m) {
+  if (line_mode_) {  // cancels the line without writing
+    window.release_capture();
+    band(window, a_, b_);
+    line_mode_ = false;
+    return;
+  }
+  a_ = m;
+  set_point(m.x, m.y);
+  invalidate_strip(window, m.x, m.x);
+  window.set_capture();
+  window.notify_parent();
+  line_mode_ = false;
+}
+
+void PanelLogic::mouse_move(PanelWindow& window, PanelPoint m) {
+  if (!window.has_capture()) return;
+  if (line_mode_) {
+    const PanelSegment both[] = {{a_, b_}, {m, b_}};  // erase the old band, draw the new
+    window.invert_segments(both, 2);
+    a_ = m;
+    return;
+  }
+  draw_line(m.x, m.y, a_.x, a_.y);
+  invalidate_strip(window, m.x, a_.x);
+  window.update_window();
+  window.notify_parent();
+  a_ = m;
+}
+
+void PanelLogic::left_up(PanelWindow& window) {
+  window.release_capture();  // line mode, if on, stays on
+}
+
+void PanelLogic::right_down(PanelWindow& window, PanelPoint m) {
+  window.set_capture();
+  a_ = m;
+  b_ = m;
+  line_mode_ = true;
+  band(window, m, b_);  // zero length: changes no pixel
+}
+
+void PanelLogic::right_up(PanelWindow& window, PanelPoint m) {
+  if (!line_mode_) return;
+  window.release_capture();
+  band(window, a_, b_);
+  draw_line(m.x, m.y, b_.x, b_.y);
+  line_mode_ = false;
+  invalidate_strip(window, m.x, b_.x);
+  window.update_window();
+  window.notify_parent();
+}
+
+void PanelLogic::frame_left_down(PanelWindow& window, PanelPoint screen) {
+  if (line_mode_) {
+    window.release_capture();
+    band(window, a_, b_);
+    line_mode_ = false;
+    return;
+  }
+  a_ = window.screen_to_client(screen);
+  line_mode_ = false;
+  window.set_capture();
+}
+
+void PanelLogic::frame_right_down(PanelWindow& window, PanelPoint screen) {
+  window.set_capture();
+  a_ = window.screen_to_client(screen);
+  b_ = a_;
+  line_mode_ = true;
+}
+
+void PanelLogic::band(PanelWindow& window, PanelPoint p, PanelPoint q) {
+  const PanelSegment one[] = {{p, q}};
+  window.invert_segments(one, 1);
+}
+
+void PanelLogic::invalidate_strip(PanelWindow& window, std::int32_t a, std::int32_t b) {
+  window.invalidate({std::min(a, b), 0, std::max(a, b) + 1, PANEL_HEIGHT});
+}
+
+}  // namespace qiro

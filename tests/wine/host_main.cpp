@@ -1,0 +1,99 @@
+// The stand-in host: the real module under Wine, driven with real window
+// messages, read back through the panel's pixels and through the module's
+// own Lua face in the same process.
+//
+//   stand_in_host MODULE LUA51_DLL     every case, curves read through Lua
+//   stand_in_host MODULE LUA51_DLL --cp932
+//                                      the same in a process whose ANSI code
+//                                      page must be 932 (Japanese), so the
+//                                      dialogs show the real texts
+//   stand_in_host --without-lua MODULE the module copied to a folder where no
+//                                      lua51.dll can be found: the filter
+//                                      face alone
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/wine/cases.h"
+#include "tests/wine/host_support.h"
+
+namespace {
+
+std::string dir_of(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace standin;
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::string lua_dll;
+  bool expect_cp932 = false;
+  if (argc == 3 && std::string(argv[1]) == "--without-lua") {
+    with_lua = false;
+    module_path = argv[2];
+  } else if (argc == 3 || (argc == 4 && std::string(argv[3]) == "--cp932")) {
+    module_path = argv[1];
+    lua_dll = argv[2];
+    expect_cp932 = argc == 4;
+  } else {
+    std::fprintf(stderr, "usage: stand_in_host MODULE LUA51_DLL [--cp932] | --without-lua MODULE\n");
+    return 2;
+  }
+  if (!with_lua) run_case("module_copied_where_no_lua_is", module_copied_where_no_lua_is);
+  std::string err = host.load(module_path);
+  if (err.empty()) err = host.create_windows();
+  if (err.empty() && with_lua && !lua.open(lua_dll, dir_of(module_path), &err)) err = "Lua face: " + err;
+  if (!err.empty()) {
+    std::printf("FAIL setup: %s\n", err.c_str());
+    std::printf("0 passed, 1 failed\n");
+    return 1;
+  }
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  temp_dir = std::string(temp) + "qiro_host_" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(temp_dir.c_str(), nullptr);
+
+  if (expect_cp932) run_case("ansi_code_page_is_932", ansi_code_page_is_932);
+  run_case("descriptor", descriptor);
+  run_case("init_creates_disabled_panel", init_creates_disabled_panel);
+  if (with_lua) {
+    run_case("one_bank_for_panel_and_scripts", one_bank_for_panel_and_scripts);
+    run_case("update_selects_curve", update_selects_curve);
+    run_case("editing_state_message", editing_state_message);
+    run_case("left_click", left_click);
+    run_case("system_clicks_reach_only_an_enabled_panel", system_clicks_reach_only_an_enabled_panel);
+    run_case("freehand_drag_outside_the_panel", freehand_drag_outside_the_panel);
+    run_case("vertical_drag_writes_previous_height", vertical_drag_writes_previous_height);
+    run_case("right_drag_stretches_a_line", right_drag_stretches_a_line);
+    run_case("band_inverts_and_a_second_band_restores", band_inverts_and_a_second_band_restores);
+    run_case("left_release_during_a_line_keeps_line_mode", left_release_during_a_line_keeps_line_mode);
+    run_case("frame_messages", frame_messages);
+    run_case("buttons_act_on_the_track_value", buttons_act_on_the_track_value);
+    run_case("buttons_need_a_file_being_edited", buttons_need_a_file_being_edited);
+    run_case("save_button_writes_the_current_curve", save_button_writes_the_current_curve);
+    run_case("load_button_reads_into_the_current_curve", load_button_reads_into_the_current_curve);
+    run_case("files_need_a_user_curve", files_need_a_user_curve);
+    run_case("track_values_outside_the_bank_touch_nothing", track_values_outside_the_bank_touch_nothing);
+    run_case("project_round_trip", project_round_trip);
+    run_case("keys_go_to_the_owner", keys_go_to_the_owner);
+  } else {
+    run_case("draws_without_lua", draws_without_lua);
+  }
+  run_case("exit_then_init_again", exit_then_init_again);
+
+  DestroyWindow(host.settings);
+  DestroyWindow(host.owner);
+  const std::string a = temp_dir + "\\a.tcdata";
+  DeleteFileA(a.c_str());
+  RemoveDirectoryA(temp_dir.c_str());
+  if (!module_copy.empty()) {
+    FreeLibrary(host.module);
+    DeleteFileA(module_copy.c_str());
+    RemoveDirectoryA(dir_of(module_copy).c_str());
+  }
+  return finish();
+}
