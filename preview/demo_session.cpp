@@ -17,6 +17,7 @@ struct DialogAnswer {
   std::string path;
   HHOOK hook = nullptr;
   bool answered = false;
+  bool refused = false;  // the dialog came back after an answer: give up
 } g_answer;
 
 HWND g_dialog = nullptr;
@@ -30,7 +31,12 @@ void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD) {
     return;
   }
   HWND name = GetDlgItem(dlg, kFileNameField);
-  if (!name) return;
+  if (!name || g_answer.answered) {
+    // An error box, or the file dialog again after our answer: close it.
+    g_answer.refused = true;
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(name ? IDCANCEL : IDOK, BN_CLICKED), 0);
+    return;
+  }
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(g_answer.path.c_str()));
   PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
   g_answer.answered = true;
@@ -103,7 +109,15 @@ Image capture_client(HWND window) {
   return img;
 }
 
-bool run_demo(PreviewHost& host, const std::string& out_dir, std::string& error) {
+bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error) {
+  // The file dialog takes only a plain Windows path: no forward slashes.
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(out_arg.c_str(), MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH) {
+    error = "bad output folder " + out_arg;
+    return false;
+  }
+  const std::string out_dir = full;
   const std::string curve_file = out_dir + "\\s_curve.tcdata";
   const std::string shot = out_dir + "\\settings.png";
   const std::string before = out_dir + "\\before.png";
@@ -151,7 +165,7 @@ bool run_demo(PreviewHost& host, const std::string& out_dir, std::string& error)
   g_answer.hook = nullptr;
   pump();
   WIN32_FILE_ATTRIBUTE_DATA attrs;
-  if (!g_answer.answered || !GetFileAttributesExA(curve_file.c_str(), GetFileExInfoStandard, &attrs) ||
+  if (!g_answer.answered || g_answer.refused || !GetFileAttributesExA(curve_file.c_str(), GetFileExInfoStandard, &attrs) ||
       attrs.nFileSizeLow != 256) {
     error = "the save dialog did not write " + curve_file;
     return false;

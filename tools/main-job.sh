@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The main job: builds qiro_tonecurve.auf and runs a short script under Wine
-# that loads it, blends two curves and maps a small pixel buffer.
+# The main job: builds everything, maps a small buffer from a script under
+# Wine, then runs the preview program headless under Xvfb through a scripted
+# session (pick curve 3, draw an S-curve with the mouse, save it through the
+# save dialog) and writes a screenshot and the picture before and after.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
+out="$build/demo"
 
 bash "$root/tools/install-deps.sh"
 bash "$root/tools/build-lua-windows.sh" "$build/lua-win32"
@@ -12,6 +15,24 @@ cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i68
 cmake --build "$build/win32" -j"$(nproc)" >/dev/null
 source "$root/tools/wine-env.sh" "$build"
 echo "module: $build/win32/module/qiro_tonecurve.auf"
+
+echo "== a script maps a small buffer through a blend of two curves"
 wine "$build/lua-win32/bin/lua.exe" "Z:$root/examples/demo.lua" \
   "Z:$build/win32/module" "Z:$build/win32/tests/support" | tr -d '\r'
 wineserver -w
+
+echo "== the preview program, driven by real mouse messages and the real save dialog"
+rm -rf "$out" && mkdir -p "$out"
+# Code page 932, which Wine takes from a Japanese Unix locale, so the
+# Shift_JIS captions show as Japanese in the screenshot.
+locales="$build/locale"
+if [ ! -d "$locales/ja_JP.UTF-8" ]; then
+  mkdir -p "$locales"
+  localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/dev/null 2>&1 || rm -rf "$locales/ja_JP.UTF-8"
+fi
+[ -d "$locales/ja_JP.UTF-8" ] && export LANG=ja_JP.UTF-8 LOCPATH="$locales"
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  wineserver -p && wineboot >/dev/null 2>&1
+  wine "$0" --demo "Z:$1"; rc=$?
+  wineserver -k; exit $rc' "$build/win32/preview/qiro_tonecurve_preview.exe" "$out" | tr -d '\r' \
+  | iconv -f CP932 -t UTF-8 | sed 's|^\([a-z ]*: \)Z:|\1|; s|\\|/|g'

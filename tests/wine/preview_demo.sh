@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the preview program's scripted session with one Lua runtime and checks
+# what it leaves: a 256-byte S-shaped curve file saved through the real
+# dialog, the project block with that curve as curve 3, and three pictures of
+# which "after" differs from "before".
+# Usage: preview_demo.sh PREVIEW_EXE LUA51_DLL
+set -euo pipefail
+exe=$1 lua_dll=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+src=$(dirname "$exe")
+cp "$exe" "$src/qiro_tonecurve.auf" "$src/preview.lua" "$dir/"
+cp "$lua_dll" "$dir/lua51.dll"
+mkdir "$dir/out"
+wine "$dir/qiro_tonecurve_preview.exe" --demo "Z:$dir/out" | tr -d '\r'
+python3 - "$dir/out" <<'PY'
+import os, struct, sys
+out = sys.argv[1]
+fails = 0
+def check(ok, what):
+    global fails
+    if not ok:
+        fails += 1
+        print("FAIL", what)
+curve = open(os.path.join(out, "s_curve.tcdata"), "rb").read()
+check(len(curve) == 256, "curve file is 256 bytes")
+check(all(a <= b for a, b in zip(curve, curve[1:])), "S-curve never falls")
+check(curve[0] <= 8 and curve[255] >= 247, "S-curve spans the range: %d..%d" % (curve[0], curve[255]))
+check(curve[64] < 64 and curve[192] > 192 and 100 < curve[128] < 156, "S shape: %d %d %d" % (curve[64], curve[128], curve[192]))
+project = open(os.path.join(out, "test_picture.qiro_curves"), "rb").read()
+check(len(project) == 12800, "project block is 12,800 bytes")
+check(project[2 * 256:3 * 256] == curve, "curve 3 in the project block is the saved curve")
+pngs = {}
+for name in ("settings.png", "before.png", "after.png"):
+    data = open(os.path.join(out, name), "rb").read()
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", name + " is a PNG")
+    w, h = struct.unpack(">II", data[16:24])
+    pngs[name] = (w, h, data)
+check(pngs["settings.png"][:2][0] >= 262 and pngs["settings.png"][1] >= 265, "screenshot holds the panel")
+check(pngs["before.png"][:2] == pngs["after.png"][:2], "before and after have one size")
+check(pngs["before.png"][2] != pngs["after.png"][2], "the curve changed the picture")
+print("%d passed, %d failed" % (1 if fails == 0 else 0, fails))
+sys.exit(1 if fails else 0)
+PY
