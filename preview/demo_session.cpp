@@ -143,9 +143,12 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   SendMessageA(panel, WM_RBUTTONUP, 0, point(255, 0));
   pump();
 
-  // A left-button freehand stroke along the S, starting below the panel so
-  // the dark end reaches level 0.
-  SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, point(0, row_of(s_level(0)) - 1));
+  // A left-button freehand stroke along the S. It starts on the panel's
+  // bottom frame, just below the client area, as a user reaching for level 0
+  // would; the frame press takes screen coordinates and writes nothing yet.
+  POINT start{0, 256};
+  ClientToScreen(panel, &start);
+  SendMessageA(panel, WM_NCLBUTTONDOWN, HTBORDER, point(start.x, start.y));
   for (int x = 4; x <= 256; x += 4) {
     int cx = x > 255 ? 255 : x;
     int y = s_level(cx) == 0 ? 300 : row_of(s_level(cx));
