@@ -122,12 +122,6 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   const std::string shot = out_dir + "\\settings.png";
   const std::string before = out_dir + "\\before.png";
   const std::string after = out_dir + "\\after.png";
-  auto wpath = [](const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-    if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-    return w;
-  };
 
   host.select_curve(3);
   pump();
@@ -181,8 +175,8 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
     error = "script: " + host.last_script_error();
     return false;
   }
-  if (!save_png(wpath(shot), capture_client(host.settings_window())) ||
-      !save_png(wpath(before), host.original()) || !save_png(wpath(after), host.rendered())) {
+  if (!save_png(shot, capture_client(host.settings_window())) ||
+      !save_png(before, host.original()) || !save_png(after, host.rendered())) {
     error = "cannot write the pictures to " + out_dir;
     return false;
   }

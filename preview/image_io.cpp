@@ -21,15 +21,23 @@ bool factory(Com<IWICImagingFactory>& f) {
                                     IID_IWICImagingFactory, reinterpret_cast<void**>(f.out())));
 }
 
+// WIC takes UTF-16 paths.
+std::wstring wide(const std::string& s) {
+  int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+  std::wstring w(n > 1 ? static_cast<std::size_t>(n - 1) : 0, L'\0');
+  if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
+  return w;
+}
+
 }  // namespace
 
-bool load_image(const std::wstring& path, Image& out) {
+bool load_image(const std::string& path, Image& out) {
   Com<IWICImagingFactory> f;
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
   Com<IWICFormatConverter> conv;
   if (!factory(f)) return false;
-  if (FAILED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+  if (FAILED(f->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
                                           WICDecodeMetadataCacheOnDemand, decoder.out())))
     return false;
   if (FAILED(decoder->GetFrame(0, frame.out()))) return false;
@@ -45,14 +53,14 @@ bool load_image(const std::wstring& path, Image& out) {
   return SUCCEEDED(conv->CopyPixels(nullptr, w * 4, static_cast<UINT>(out.bgra.size()), out.bgra.data()));
 }
 
-bool save_png(const std::wstring& path, const Image& image) {
+bool save_png(const std::string& path, const Image& image) {
   Com<IWICImagingFactory> f;
   Com<IWICStream> stream;
   Com<IWICBitmapEncoder> encoder;
   Com<IWICBitmapFrameEncode> frame;
   if (!factory(f)) return false;
   if (FAILED(f->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)))
+      FAILED(stream->InitializeFromFilename(wide(path).c_str(), GENERIC_WRITE)))
     return false;
   if (FAILED(f->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
       FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||

@@ -15,10 +15,11 @@ struct Image {
   std::vector<std::uint8_t> bgra;  // width * height * 4 bytes
 };
 
+// Paths are ANSI strings, as everywhere else in the preview.
 // Any format WIC decodes (PNG, BMP, JPEG, ...). Returns false on failure.
-bool load_image(const std::wstring& path, Image& out);
+bool load_image(const std::string& path, Image& out);
 // Writes a PNG. Returns false on failure.
-bool save_png(const std::wstring& path, const Image& image);
+bool save_png(const std::string& path, const Image& image);
 
 // A built-in test picture: hue bands over a grey ramp.
 Image test_picture(int width, int height);

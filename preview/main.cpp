@@ -1,6 +1,6 @@
 // qiro_tonecurve_preview: try the module without the video editor.
 //   qiro_tonecurve_preview.exe [--module M.auf] [--script S.lua] [--project P]
-//                              [--demo OUTDIR] [picture]
+//                              [--demo OUTDIR | --snapshot OUT.png] [picture]
 #include <windows.h>
 #include <objbase.h>
 
@@ -24,7 +24,7 @@ std::string exe_folder() {
 int usage() {
   std::fprintf(stderr,
                "usage: qiro_tonecurve_preview [--module M.auf] [--script S.lua] [--project P]\n"
-               "                              [--demo OUTDIR] [picture]\n");
+               "                              [--demo OUTDIR | --snapshot OUT.png] [picture]\n");
   return 2;
 }
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   const std::string here = exe_folder();
   options.module_path = here + "\\qiro_tonecurve.auf";
   options.script_path = here + "\\preview.lua";
-  std::string demo_dir;
+  std::string demo_dir, snapshot;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     else if (a == "--script") { if (!value(options.script_path)) return usage(); }
     else if (a == "--project") { if (!value(options.project_path)) return usage(); }
     else if (a == "--demo") { if (!value(demo_dir)) return usage(); }
+    else if (a == "--snapshot") { if (!value(snapshot)) return usage(); }
     else if (!a.empty() && a[0] == '-') return usage();
     else options.picture_path = a;
   }
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
     if (!host.start(error)) {
       std::fprintf(stderr, "preview: %s\n", error.c_str());
       rc = 1;
+    } else if (!snapshot.empty()) {
+      // One redraw through the script, written out: for trying a script.
+      if (!host.last_script_error().empty() || !preview::save_png(snapshot, host.rendered())) {
+        std::fprintf(stderr, "preview snapshot: %s\n",
+                     host.last_script_error().empty() ? "cannot write the picture" : host.last_script_error().c_str());
+        rc = 1;
+      }
     } else if (!demo_dir.empty()) {
       if (!preview::run_demo(host, demo_dir, error)) {
         std::fprintf(stderr, "preview demo: %s\n", error.c_str());

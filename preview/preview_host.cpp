@@ -20,13 +20,6 @@ const char kPictureClass[] = "QiroPreviewPicture";
 
 PreviewHost* g_host = nullptr;  // one host per process, as window procs need it
 
-std::wstring wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-  return w;
-}
-
 std::string folder_of(const std::string& path) {
   std::size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
@@ -40,7 +33,7 @@ bool PreviewHost::start(std::string& error) {
   g_host = this;
   if (options_.picture_path.empty()) {
     original_ = test_picture(512, 256);
-  } else if (!load_image(wide(options_.picture_path), original_)) {
+  } else if (!load_image(options_.picture_path, original_)) {
     error = "cannot read picture " + options_.picture_path;
     return false;
   }

@@ -17,7 +17,7 @@ source "$root/tools/wine-env.sh" "$build"
 echo "module: $build/win32/module/qiro_tonecurve.auf"
 
 echo "== a script maps a small buffer through a blend of two curves"
-wine "$build/lua-win32/bin/lua.exe" "Z:$root/examples/demo.lua" \
+wine "$build/lua-win32/bin/lua.exe" "Z:$root/tools/demo_map_buffer.lua" \
   "Z:$build/win32/module" "Z:$build/win32/tests/support" | tr -d '\r'
 wineserver -w
 

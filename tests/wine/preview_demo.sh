@@ -3,9 +3,10 @@
 # what it leaves: a 256-byte S-shaped curve file saved through the real
 # dialog, the project block with that curve as curve 3, and three pictures of
 # which "after" differs from "before".
-# Usage: preview_demo.sh PREVIEW_EXE LUA51_DLL
+# Then every example script must render a snapshot without an error.
+# Usage: preview_demo.sh PREVIEW_EXE LUA51_DLL EXAMPLES_DIR
 set -euo pipefail
-exe=$1 lua_dll=$2
+exe=$1 lua_dll=$2 examples=$3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 src=$(dirname "$exe")
@@ -39,6 +40,13 @@ for name in ("settings.png", "before.png", "after.png"):
 check(pngs["settings.png"][:2][0] >= 262 and pngs["settings.png"][1] >= 265, "screenshot holds the panel")
 check(pngs["before.png"][:2] == pngs["after.png"][:2], "before and after have one size")
 check(pngs["before.png"][2] != pngs["after.png"][2], "the curve changed the picture")
-print("%d passed, %d failed" % (1 if fails == 0 else 0, fails))
+fails and print("0 passed, 1 failed")
 sys.exit(1 if fails else 0)
 PY
+for script in "$examples"/*.lua; do
+  name=$(basename "$script" .lua)
+  wine "$dir/qiro_tonecurve_preview.exe" --script "Z:$script" --project "Z:$dir/out/test_picture.qiro_curves" \
+    --snapshot "Z:$dir/out/$name.png" | tr -d '\r' || { echo "FAIL example $name"; exit 1; }
+  [ -s "$dir/out/$name.png" ] || { echo "FAIL example $name wrote no picture"; exit 1; }
+done
+echo "1 passed, 0 failed"

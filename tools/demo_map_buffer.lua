@@ -1,7 +1,7 @@
 -- Loads the module, writes two curves into the bank, blends them, and maps a
 -- small pixel buffer through the blend. The buffer comes from the test-only
 -- module testbuf, since pure Lua cannot make raw bytes.
--- Usage: lua demo.lua MODULE_DIR TESTBUF_DIR
+-- Usage: lua demo_map_buffer.lua MODULE_DIR TESTBUF_DIR
 local module_dir, support_dir = arg[1], arg[2]
 package.cpath = module_dir .. "/?.auf;" .. module_dir .. "/?.so;" .. support_dir .. "/?.dll;"
   .. support_dir .. "/?.so;" .. package.cpath
