@@ -8,7 +8,7 @@ file "$auf" | grep -q 'PE32 executable (DLL).*Intel 80386' || fail "not a PE32 x
 dump=$(i686-w64-mingw32-objdump -p "$auf")
 exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
 for e in ${QIRO_EXPORTS:-GetFilterTable luaopen_qiro_tonecurve}; do
-  echo "$exports" | grep -qE "\] $e\$" || fail "no export named exactly $e"
+  grep -qE "\] $e\$" <<<"$exports" || fail "no export named exactly $e"
 done
 for d in $(echo "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do
   case $d in
@@ -16,7 +16,9 @@ for d in $(echo "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -
     *) fail "imports $d at load time" ;;
   esac
 done
-echo "$dump" | grep -qE 'Entry d [0-9a-f]{8} [0-9a-f]{8} Delay Import Directory' || fail "no delay import directory"
-echo "$dump" | grep -E 'Entry d 00000000' >/dev/null && fail "delay import directory is empty"
-python3 "$(dirname "$0")/pe_delay_imports.py" "$auf" | grep -qx 'lua51.dll' || fail "lua51.dll is not delay-loaded"
+# Here-strings, not pipes: grep -q stops reading early, and with pipefail the
+# writer's SIGPIPE would count as a failure.
+grep -qE 'Entry d [0-9a-f]{8} [0-9a-f]{8} Delay Import Directory' <<<"$dump" || fail "no delay import directory"
+grep -qE 'Entry d 00000000' <<<"$dump" && fail "delay import directory is empty"
+grep -qx 'lua51.dll' <<<"$(python3 "$(dirname "$0")/pe_delay_imports.py" "$auf")" || fail "lua51.dll is not delay-loaded"
 echo "check-module: $auf is a PE32 DLL, plain exports, system imports, lua51.dll delay-loaded"

@@ -22,13 +22,14 @@ auf="$build/win32/module/qiro_tonecurve.auf"
 bash "$root/tools/check-module.sh" "$auf" >/dev/null
 
 extras=("$@")
-preview="$build/win32/preview/qiro_tonecurve_preview.exe"
-# The preview program joins once built, unless it was named already.
-if [ -f "$preview" ] && [[ " ${extras[*]##*/} " != *" ${preview##*/} "* ]]; then
-  extras+=("$preview")
-fi
+# The preview program travels in a folder of its own with the Lua runtime it
+# needs, so that copying the top level into the host never replaces the
+# host's own lua51.dll.
+cmake --build "$build/win32" --target qiro_tonecurve_preview -j"$(nproc)" >/dev/null
+preview_dir="$build/win32/preview"
+preview_files=(qiro_tonecurve_preview.exe qiro_tonecurve.auf lua51.dll preview.lua)
 
-readme_src="$root/docs/readme_ja.txt"
+readme_src="$root/README.ja.md"
 grep -q $'\r' "$readme_src" && fail "$readme_src must have LF line ends; CRLF is added here"
 
 stage="$build/release/stage"
@@ -40,6 +41,10 @@ sed 's/$/\r/' "$readme_src" | iconv -f UTF-8 -t CP932 >"$stage/readme_ja.txt"
 sed 's/$/\r/' "$readme_src" >"$stage/readme_ja_utf8.txt"
 for f in "$root"/examples/*.lua; do
   cp "$f" "$stage/examples/" && names+=("examples/${f##*/}")
+done
+mkdir -p "$stage/preview"
+for f in "${preview_files[@]}"; do
+  cp "$preview_dir/$f" "$stage/preview/" && names+=("preview/$f")
 done
 for f in "${extras[@]}"; do
   [ -f "$f" ] || fail "extra file $f does not exist"
@@ -54,11 +59,12 @@ diff <(printf '%s\n' "${names[@]}" | sort) <(unzip -Z1 "$zip" | sort) >&2 || fai
 out="$build/release/unpacked"
 rm -rf "$out" && unzip -q "$zip" -d "$out"
 cmp -s "$out/qiro_tonecurve.auf" "$auf" || fail "packed module differs from $auf"
+cmp -s "$out/preview/qiro_tonecurve.auf" "$auf" || fail "the preview's module differs from $auf"
 for f in readme_ja.txt readme_ja_utf8.txt; do
   [ "$(tr -cd '\n' <"$out/$f" | wc -c)" -eq "$(grep -c $'\r$' "$out/$f")" ] || fail "$f has lines not ended by CRLF"
 done
 iconv -f CP932 -t UTF-8 "$out/readme_ja.txt" | tr -d '\r' | cmp -s - "$readme_src" \
-  || fail "readme_ja.txt does not decode from CP932 to docs/readme_ja.txt"
-tr -d '\r' <"$out/readme_ja_utf8.txt" | cmp -s - "$readme_src" || fail "readme_ja_utf8.txt differs from docs/readme_ja.txt"
+  || fail "readme_ja.txt does not decode from CP932 to README.ja.md"
+tr -d '\r' <"$out/readme_ja_utf8.txt" | cmp -s - "$readme_src" || fail "readme_ja_utf8.txt differs from README.ja.md"
 rm -rf "$out" "$stage"
 echo "make-release: $zip (${#names[@]} files)"
