@@ -37,12 +37,6 @@ inline std::uint32_t map_word(const WordTables& t, std::uint32_t w) {
          t.byte[3][w >> 24];
 }
 
-// Address that far ahead, for the prefetch only (never dereferenced, so an
-// address past the buffer's end is harmless).
-inline const void* ahead(const std::uint8_t* p, std::size_t bytes) {
-  return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes);
-}
-
 constexpr unsigned BLOCK = 16;  // pixels per unrolled step
 constexpr std::size_t PREFETCH_BYTES = 1024;
 
@@ -55,7 +49,7 @@ __attribute__((always_inline)) inline void map_all(std::uint8_t* pixels, std::ui
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
   for (; n >= BLOCK; n -= BLOCK, p += 4 * BLOCK) {
-    if (Prefetch) __builtin_prefetch(ahead(p, PREFETCH_BYTES), 1);
+    if (Prefetch) __builtin_prefetch(prefetch_address(p, PREFETCH_BYTES), 1);
 #pragma GCC unroll 16
     for (unsigned j = 0; j < BLOCK; ++j) store_word(p + 4 * j, map_word(t, load_word(p + 4 * j)));
   }

@@ -11,6 +11,10 @@
 #include "tests/support/tone_map_checks.h"
 
 namespace qiro {
+
+// Test names and messages show the path's name.
+void PrintTo(MapPath path, std::ostream* os) { *os << path_name(path); }
+
 namespace {
 
 // Every path this CPU can run, forced, against the reference.
