@@ -1,6 +1,5 @@
 #include "tone_map.h"
 
-#include <atomic>
 #include <cstddef>
 
 #include "script/cpu_features.h"
@@ -22,8 +21,6 @@ bool path_runs_here(MapPath path) {
   return path != MapPath::avx512vbmi || cpu_has_avx512vbmi();
 }
 
-MapPath detect_path() { return cpu_has_avx512vbmi() ? MapPath::avx512vbmi : MapPath::portable; }
-
 std::uint32_t min_count(MapPath path) {
   switch (path) {
     case MapPath::portable: return PORTABLE_MIN_COUNT;
@@ -42,10 +39,6 @@ void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const Pix
   map_pixels_reference(pixels, count, curves);
 }
 
-// Constant-initialised, so loading the module runs nothing; -1 until the
-// first call decides.
-std::atomic<int> chosen_path{-1};
-
 }  // namespace
 
 const char* path_name(MapPath path) {
@@ -63,14 +56,8 @@ std::vector<MapPath> available_paths() {
   return paths;
 }
 
-MapPath dispatched_path() {
-  int path = chosen_path.load(std::memory_order_relaxed);
-  if (path < 0) {
-    path = static_cast<int>(detect_path());
-    chosen_path.store(path, std::memory_order_relaxed);
-  }
-  return static_cast<MapPath>(path);
-}
+// The CPU's answers are kept after the first call, so this is decided once.
+MapPath dispatched_path() { return cpu_has_avx512vbmi() ? MapPath::avx512vbmi : MapPath::portable; }
 
 bool curves_overlap_pixels(const std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   if (count == 0) return false;

@@ -10,6 +10,7 @@
 // Built with per-function target attributes, so the rest of the module keeps
 // running on CPUs without AVX-512; dispatch calls this only after
 // cpu_has_avx512vbmi().
+
 // GCC 12's AVX-512 headers start some intrinsics from an "undefined"
 // register and then warn that it may be used uninitialised (GCC PR 105593).
 #pragma GCC diagnostic push
@@ -20,8 +21,8 @@
 #include "script/tone_map_kernels.h"
 
 #if defined(__i386__)
-// 32-bit Windows only promises a 4-byte aligned stack; realign on entry so
-// that vector spills are aligned.
+// GCC assumes a 16-byte aligned stack on entry where 32-bit Windows promises
+// only 4 bytes; realign on entry so that no vector spill can fault.
 #define QIRO_ALIGN_STACK __attribute__((force_align_arg_pointer))
 #else
 #define QIRO_ALIGN_STACK
