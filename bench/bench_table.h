@@ -34,7 +34,7 @@ class Table {
 // The console output (medians only), and every median into the table.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
-  explicit TableReporter(Table& table) : table_(table) {}
+  explicit TableReporter(Table& table) : benchmark::ConsoleReporter(OO_Tabular), table_(table) {}
   void ReportRuns(const std::vector<Run>& runs) override;
 
  private:

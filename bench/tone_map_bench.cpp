@@ -174,8 +174,8 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   // Medians of several short repetitions, unless the command line says otherwise.
   char reps[] = "--benchmark_repetitions=7", aggr[] = "--benchmark_report_aggregates_only=true",
-       mint[] = "--benchmark_min_time=0.2", plain[] = "--benchmark_color=false";
-  args.insert(args.begin() + 1, {reps, aggr, mint, plain});
+       mint[] = "--benchmark_min_time=0.2";
+  args.insert(args.begin() + 1, {reps, aggr, mint});
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;

@@ -9,6 +9,20 @@ namespace qiro {
 
 namespace {
 
+// The defining loop of map_pixels_reference, inlined where tiny buffers take it.
+inline void reference_loop(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
+  for (std::uint32_t i = count; i-- > 0;) {
+    // size_t: 4*i passes 2^32 on a 64-bit target for counts above 2^30.
+    std::uint8_t* p = pixels + std::size_t{4} * i;
+    const std::uint8_t b0 = p[0], b1 = p[1], b2 = p[2], b3 = p[3];
+    const std::uint8_t n0 = curves.curve[0][b0];
+    const std::uint8_t n1 = curves.curve[1][b1];
+    const std::uint8_t n2 = curves.curve[2][b2];
+    const std::uint8_t n3 = curves.curve[3][b3];
+    p[0] = n0; p[1] = n1; p[2] = n2; p[3] = n3;
+  }
+}
+
 // Below these counts the reference loop is as fast or faster (benchmarked
 // from 1 to 1024 pixels): the AVX-512 path first loads its 16 registers of
 // curves, the portable path fills 4 KB of tables (break-even near 600
@@ -72,21 +86,15 @@ bool curves_overlap_pixels(const std::uint8_t* pixels, std::uint32_t count, cons
 }
 
 void map_pixels_reference(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
-  for (std::uint32_t i = count; i-- > 0;) {
-    // size_t: 4*i passes 2^32 on a 64-bit target for counts above 2^30.
-    std::uint8_t* p = pixels + std::size_t{4} * i;
-    const std::uint8_t b0 = p[0], b1 = p[1], b2 = p[2], b3 = p[3];
-    const std::uint8_t n0 = curves.curve[0][b0];
-    const std::uint8_t n1 = curves.curve[1][b1];
-    const std::uint8_t n2 = curves.curve[2][b2];
-    const std::uint8_t n3 = curves.curve[3][b3];
-    p[0] = n0; p[1] = n1; p[2] = n2; p[3] = n3;
-  }
+  reference_loop(pixels, count, curves);
 }
 
 void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   // The few pixels of a tiny buffer would not pay for even the checks below.
-  if (count < SMALLEST_MIN_COUNT) return map_pixels_reference(pixels, count, curves);
+  if (count < SMALLEST_MIN_COUNT) {
+    reference_loop(pixels, count, curves);
+    return;
+  }
   const MapPath path = dispatched_path();
   if (count < min_count(path) || curves_overlap_pixels(pixels, count, curves))
     map_pixels_reference(pixels, count, curves);
