@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the toolchain, Wine and Lua sources this project needs on Debian 12.
-# Safe to run again: every step checks first.
+# Safe to run again: every step checks first. --bench adds what the
+# benchmark command needs.
 set -euo pipefail
 
 SUDO=""
@@ -26,6 +27,8 @@ pkgs=(cmake make g++ pkg-config git file zip unzip
       lua5.1 liblua5.1-0-dev libgtest-dev libgmock-dev libbenchmark-dev
       dpkg-dev gcc-multilib fonts-ipafont-gothic locales
       clang libclang-rt-14-dev imagemagick)
+# OpenCV only for tools/run-benchmark.sh, which compares the kernel with it.
+[ "${1:-}" = "--bench" ] && pkgs+=(libopencv-dev)
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -220,6 +220,29 @@ case("set_tonecurve: pixel counts", function()
   eq(rawequal(Q.set_tonecurve(u, 0, 100), u), true, "returns buffer when nothing mapped")
 end)
 
+case("set_tonecurve: pixel counts on buffers that take the fast kernels", function()
+  set_curve(4, INV)
+  local inv = Q.get_tonecurve(4)
+  local total = 3000
+  local function mapped_prefix(w, h)
+    local u = tb.new(4 * total, 0)
+    Q.set_tonecurve(u, w, h, inv)
+    local n = 0
+    while n < total and tb.get(u, 4 * n + 2) == 255 do n = n + 1 end
+    -- Exactly the first n pixels mapped, nothing else touched.
+    if tb.read(u, 0, 4 * total) ~= string.rep("\0\0\255\0", n) .. string.rep("\0", 4 * (total - n)) then
+      return "not a mapped prefix"
+    end
+    return n
+  end
+  local cases_ = { { -41, -50, 2050 }, { 41, 50, 2050 }, { 41.9, 50, 2050 }, { 2 ^ 32 + 41, 50, 2050 },
+                   { 41, -50, 0 }, { 1025, 1, 1025 }, { 2999, 1, 2999 }, { 65536, 65536, 0 },
+                   { 2 ^ 31, 2, 0 }, { 2 ^ 31 + 1500, 2 ^ 31 + 2, total } }
+  for _, c in ipairs(cases_) do
+    eq(mapped_prefix(c[1], c[2]), c[3], "w=" .. tostring(c[1]) .. " h=" .. tostring(c[2]))
+  end
+end)
+
 case("set_tonecurve: light userdata buffer and offset", function()
   set_curve(4, INV)
   local u = tb.new(12, 0)
@@ -257,6 +280,18 @@ case("set_tonecurve: a curve inside the pixel buffer follows the last-to-first o
     set_curve(0, ID)
     model_map(m, 256, cm, Q.get_tonecurve(0), cm, cm)
     eq(pixels(u, 1024), pixels(m, 1024), "offset " .. off)
+  end
+end)
+
+case("set_tonecurve: a curve inside a large pixel buffer follows the last-to-first order", function()
+  set_curve(0, ID)
+  for _, off in ipairs({ 0, 3, 4096, 16384 - 256, 16384 - 100 }) do
+    local u = random_buffer(16384 + 256)
+    local m = tb.new(16384 + 256) tb.write(m, 0, pixels(u, 16384 + 256))
+    local cu, cm = tb.light(u, off), tb.light(m, off)
+    Q.set_tonecurve(u, 64, 64, cu, cu, nil, cu)
+    model_map(m, 4096, cm, cm, Q.get_tonecurve(0), cm)
+    eq(pixels(u, 16384 + 256), pixels(m, 16384 + 256), "offset " .. off)
   end
 end)
 

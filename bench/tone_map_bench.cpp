@@ -1,0 +1,189 @@
+// Speed of the pixel kernel against OpenCV's cv::LUT and the memory ceiling,
+// on small and frame-sized buffers. Google Benchmark runs each case; at the
+// end a table gives the medians in nanoseconds per pixel and the ratios.
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_table.h"
+#include "script/tone_map.h"
+
+namespace {
+
+using qiro::MapPath;
+using qiro::PixelCurves;
+
+struct Size {
+  const char* name;
+  int w, h;
+  std::size_t pixels() const { return static_cast<std::size_t>(w) * h; }
+};
+
+const Size SIZES[] = {{"1", 1, 1},           {"16", 16, 1},          {"64", 64, 1},
+                      {"1024", 1024, 1},     {"256x256", 256, 256},  {"1920x1080", 1920, 1080},
+                      {"3840x2160", 3840, 2160}};
+
+std::uint32_t next_random(std::uint32_t& s) {
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  return s;
+}
+
+// Permutations keep the pixel values spread however often a buffer is mapped.
+struct Curves {
+  std::uint8_t table[4][256];
+  PixelCurves view() const { return {{table[0], table[1], table[2], table[3]}}; }
+  explicit Curves(std::uint32_t seed) {
+    for (auto& t : table) {
+      for (int i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(i);
+      for (int i = 255; i > 0; --i) std::swap(t[i], t[next_random(seed) % (i + 1)]);
+    }
+  }
+};
+
+struct AlignedFree {
+  void operator()(std::uint8_t* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<std::uint8_t, AlignedFree>;
+
+Buffer random_buffer(std::size_t bytes, std::uint32_t seed) {
+  Buffer b(static_cast<std::uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64)));
+  for (std::size_t i = 0; i < bytes; ++i) b.get()[i] = static_cast<std::uint8_t>(next_random(seed));
+  return b;
+}
+
+const Curves& curves() {
+  static const Curves c(0x9E3779B9u);
+  return c;
+}
+
+cv::Mat lut_table() {
+  cv::Mat lut(1, 256, CV_8UC4);
+  for (int i = 0; i < 256; ++i)
+    for (int k = 0; k < 4; ++k) lut.ptr<std::uint8_t>()[4 * i + k] = curves().table[k][i];
+  return lut;
+}
+
+// A pass maps (or copies) the w*h pixels at `pixels` in place; `source` is a
+// second buffer of the same size, for memcpy.
+using Pass = std::function<void(std::uint8_t* pixels, const std::uint8_t* source, const Size& size)>;
+
+struct Variant {
+  std::string name;
+  Pass pass;
+  int cv_threads = 1;
+  bool needs_source = false;
+};
+
+void run(benchmark::State& state, const Variant& v, const Size& size) {
+  const std::size_t bytes = 4 * size.pixels();
+  Buffer buf = random_buffer(bytes, 12345u);
+  Buffer src = v.needs_source ? random_buffer(bytes, 99u) : nullptr;
+  cv::setNumThreads(v.cv_threads);
+  for (auto _ : state) {
+    v.pass(buf.get(), src.get(), size);
+    benchmark::ClobberMemory();
+  }
+}
+
+void xor_words(std::uint8_t* p, std::size_t bytes) {
+  // The lightest in-place pass: read, change, write every word.
+  typedef std::uint32_t Words __attribute__((vector_size(16), aligned(1)));
+  std::size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) *reinterpret_cast<Words*>(p + i) ^= 0x5A5A5A5Au;
+  for (; i < bytes; ++i) p[i] ^= 0x5A;
+}
+
+// OpenCV's own result must be ours, or the comparison means nothing.
+bool lut_agrees() {
+  const int w = 613, h = 7;
+  Buffer a = random_buffer(4 * w * h, 7u), b = random_buffer(4 * w * h, 7u);
+  qiro::map_pixels_reference(a.get(), w * h, curves().view());
+  cv::Mat img(h, w, CV_8UC4, b.get());
+  cv::LUT(img, lut_table(), img);
+  return std::memcmp(a.get(), b.get(), 4 * w * h) == 0;
+}
+
+std::string cpu_model() {
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown CPU";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int default_threads = cv::getNumThreads();
+  if (!lut_agrees()) {
+    std::fprintf(stderr, "cv::LUT disagrees with the reference loop\n");
+    return 1;
+  }
+  const PixelCurves pc = curves().view();
+  const cv::Mat lut = lut_table();
+  std::vector<Variant> variants;
+  variants.push_back({"reference", [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                        qiro::map_pixels_reference(p, s.pixels(), pc);
+                      }});
+  for (MapPath path : qiro::available_paths())
+    if (path != MapPath::reference)
+      variants.push_back({qiro::path_name(path), [pc, path](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                            qiro::map_pixels_with(path, p, s.pixels(), pc);
+                          }});
+  variants.push_back({"dispatched", [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                        qiro::map_pixels(p, s.pixels(), pc);
+                      }});
+  const Pass lut_pass = [lut](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+    cv::Mat img(s.h, s.w, CV_8UC4, p);
+    cv::LUT(img, lut, img);
+  };
+  variants.push_back({"cv::LUT 1 thread", lut_pass});
+  const std::string lut_all = "cv::LUT " + std::to_string(default_threads) + " threads";
+  variants.push_back({lut_all, lut_pass, default_threads});
+  variants.push_back({"memcpy", [](std::uint8_t* p, const std::uint8_t* src, const Size& s) {
+                        std::memcpy(p, src, 4 * s.pixels());
+                      }, 1, true});
+  variants.push_back({"xor pass", [](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                        xor_words(p, 4 * s.pixels());
+                      }});
+
+  bench::Table table;
+  for (const Variant& v : variants)
+    for (const Size& s : SIZES) table.expect(v.name + "/" + s.name, v.name, s.name, s.pixels());
+  // The thread pool runs last: its idle workers must not disturb the
+  // single-threaded cases.
+  std::stable_partition(variants.begin(), variants.end(), [](const Variant& v) { return v.cv_threads == 1; });
+  for (const Variant& v : variants)
+    for (const Size& s : SIZES)
+      benchmark::RegisterBenchmark((v.name + "/" + s.name).c_str(),
+                                   [v, s](benchmark::State& st) { run(st, v, s); })
+          ->UseRealTime()
+          ->Unit(benchmark::kMicrosecond);
+
+  std::vector<char*> args(argv, argv + argc);
+  // Medians of several short repetitions, unless the command line says otherwise.
+  char reps[] = "--benchmark_repetitions=7", aggr[] = "--benchmark_report_aggregates_only=true",
+       mint[] = "--benchmark_min_time=0.2";
+  args.insert(args.begin() + 1, {reps, aggr, mint});
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  bench::TableReporter reporter(table);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\nCPU: %s; dispatched path: %s; OpenCV %s, default threads %d\n", cpu_model().c_str(),
+              qiro::path_name(qiro::dispatched_path()), CV_VERSION, default_threads);
+  table.print(stdout, "cv::LUT 1 thread", "memcpy");
+  return 0;
+}

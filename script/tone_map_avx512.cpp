@@ -1,0 +1,138 @@
+// AVX-512 VBMI kernel. A two-register byte permute (vpermi2b) looks up 128
+// table entries, so a 256-entry curve takes two of them and a blend on the
+// top bit of each byte. With the four bytes of a pixel interleaved, each
+// lookup would serve only a quarter of the lanes; so 64 pixels at a time are
+// first transposed into four planes, one per byte position, looked up with
+// two permutes per plane, and transposed back. What is left at the end (up
+// to 63 pixels) goes through a form without the transposition, 16 pixels at
+// a time with masked permutes.
+//
+// Built with per-function target attributes, so the rest of the module keeps
+// running on CPUs without AVX-512; dispatch calls this only after
+// cpu_has_avx512vbmi().
+
+// GCC 12's AVX-512 headers start some intrinsics from an "undefined"
+// register and then warn that it may be used uninitialised (GCC PR 105593).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#include "script/tone_map_kernels.h"
+
+#if defined(__i386__)
+// GCC assumes a 16-byte aligned stack on entry where 32-bit Windows promises
+// only 4 bytes; realign on entry so that no vector spill can fault.
+#define QIRO_ALIGN_STACK __attribute__((force_align_arg_pointer))
+#else
+#define QIRO_ALIGN_STACK
+#endif
+
+// Every CPU with AVX-512 VBMI also has PREFETCHW (PRFCHW).
+#define QIRO_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,prfchw")))
+
+namespace qiro {
+
+namespace {
+
+struct CurveRegs {
+  __m512i low[2];   // entries 0..127
+  __m512i high[2];  // entries 128..255
+};
+
+QIRO_AVX512VBMI inline CurveRegs load_curve(const std::uint8_t* c) {
+  return {{_mm512_loadu_si512(c), _mm512_loadu_si512(c + 64)},
+          {_mm512_loadu_si512(c + 128), _mm512_loadu_si512(c + 192)}};
+}
+
+// Every byte of x through one curve.
+QIRO_AVX512VBMI inline __m512i lookup(const CurveRegs& c, __m512i x) {
+  const __m512i low = _mm512_permutex2var_epi8(c.low[0], x, c.low[1]);
+  const __m512i high = _mm512_permutex2var_epi8(c.high[0], x, c.high[1]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+}
+
+// In each 128-bit lane, byte 4i+j goes to 4j+i: a 4x4 byte transpose, its
+// own inverse. Afterwards dword j of a lane holds byte j of its 4 pixels.
+QIRO_AVX512VBMI inline __m512i transpose_lane_bytes(__m512i x) {
+  const __m512i order = _mm512_broadcast_i32x4(
+      _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+  return _mm512_shuffle_epi8(x, order);
+}
+
+// 4x4 transpose of dwords across the four vectors, lane by lane; its own
+// inverse.
+QIRO_AVX512VBMI inline void transpose_dwords(__m512i (&v)[4]) {
+  const __m512i t0 = _mm512_unpacklo_epi32(v[0], v[1]), t1 = _mm512_unpackhi_epi32(v[0], v[1]);
+  const __m512i t2 = _mm512_unpacklo_epi32(v[2], v[3]), t3 = _mm512_unpackhi_epi32(v[2], v[3]);
+  v[0] = _mm512_unpacklo_epi64(t0, t2);
+  v[1] = _mm512_unpackhi_epi64(t0, t2);
+  v[2] = _mm512_unpacklo_epi64(t1, t3);
+  v[3] = _mm512_unpackhi_epi64(t1, t3);
+}
+
+// 64 pixels in four vectors; after the transposition v[k] holds byte k of
+// every pixel, so it needs curve k alone.
+QIRO_AVX512VBMI inline void map_block(const CurveRegs (&c)[4], __m512i (&v)[4]) {
+#pragma GCC unroll 4
+  for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
+  transpose_dwords(v);
+#pragma GCC unroll 4
+  for (unsigned k = 0; k < 4; ++k) v[k] = lookup(c[k], v[k]);
+  transpose_dwords(v);
+#pragma GCC unroll 4
+  for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
+}
+
+// Lanes holding byte k of their pixel.
+constexpr __mmask64 BYTE_LANES[4] = {0x1111111111111111ull, 0x2222222222222222ull,
+                                     0x4444444444444444ull, 0x8888888888888888ull};
+
+// 16 interleaved pixels: two chains of four permutes, one through the low
+// halves of the curves and one through the high halves, each permute
+// writing only the lanes of its byte position (which still hold the bytes
+// as loaded); the top bit of each byte then picks the half.
+QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], __m512i x) {
+  __m512i low = x, high = x;
+#pragma GCC unroll 4
+  for (unsigned k = 0; k < 4; ++k) {
+    low = _mm512_mask2_permutex2var_epi8(c[k].low[0], low, BYTE_LANES[k], c[k].low[1]);
+    high = _mm512_mask2_permutex2var_epi8(c[k].high[0], high, BYTE_LANES[k], c[k].high[1]);
+  }
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+}
+
+constexpr unsigned VECTOR_PIXELS = 16;
+constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
+// Without it, frame-sized buffers ran 40% slower: the permutes fill the
+// out-of-order window, so the loads' misses are not overlapped enough.
+constexpr std::size_t PREFETCH_BYTES = 1024;
+
+}  // namespace
+
+QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count,
+                                                            const PixelCurves& curves) {
+  const CurveRegs c[4] = {load_curve(curves.curve[0]), load_curve(curves.curve[1]),
+                          load_curve(curves.curve[2]), load_curve(curves.curve[3])};
+  std::uint8_t* p = pixels;
+  std::uint32_t n = count;
+  for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
+    __m512i v[4];
+#pragma GCC unroll 4
+    for (unsigned j = 0; j < 4; ++j) __builtin_prefetch(prefetch_address(p, PREFETCH_BYTES + 64 * j), 1);
+#pragma GCC unroll 4
+    for (unsigned j = 0; j < 4; ++j) v[j] = _mm512_loadu_si512(p + 64 * j);
+    map_block(c, v);
+#pragma GCC unroll 4
+    for (unsigned j = 0; j < 4; ++j) _mm512_storeu_si512(p + 64 * j, v[j]);
+  }
+  for (; n >= VECTOR_PIXELS; n -= VECTOR_PIXELS, p += 4 * VECTOR_PIXELS)
+    _mm512_storeu_si512(p, map_vector(c, _mm512_loadu_si512(p)));
+  if (n > 0) {
+    // Masked loads and stores touch only the remaining 4n bytes.
+    const __mmask64 rest = ~0ull >> (64 - 4 * n);  // 0 < n < 16
+    _mm512_mask_storeu_epi8(p, rest, map_vector(c, _mm512_maskz_loadu_epi8(rest, p)));
+  }
+}
+
+}  // namespace qiro

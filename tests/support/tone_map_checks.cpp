@@ -1,0 +1,128 @@
+#include "tone_map_checks.h"
+
+#include <cstring>
+#include <vector>
+
+namespace qiro::checks {
+
+namespace {
+
+struct Random {
+  std::uint32_t state;
+  std::uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  std::uint8_t byte() { return static_cast<std::uint8_t>(next() >> 24); }
+  void fill(std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = byte();
+  }
+};
+
+using Curve = std::vector<std::uint8_t>;
+
+Curve random_curve(Random& r) {
+  Curve c(256);
+  r.fill(c.data(), c.size());
+  return c;
+}
+
+PixelCurves view(const Curve (&c)[4]) { return {{c[0].data(), c[1].data(), c[2].data(), c[3].data()}}; }
+
+std::string first_difference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want,
+                             std::size_t origin) {
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i])
+      return "byte " + std::to_string(static_cast<long long>(i) - static_cast<long long>(origin)) +
+             " of the pixels: got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
+  return "";
+}
+
+// Maps a copy of `bytes` with each function, pixels at `origin`, and
+// compares the whole copies.
+std::string compare(const MapFn& map, const std::vector<std::uint8_t>& bytes, std::size_t origin,
+                    std::uint32_t count, const PixelCurves& curves) {
+  std::vector<std::uint8_t> got = bytes, want = bytes;
+  map(got.data() + origin, count, curves);
+  map_pixels_reference(want.data() + origin, count, curves);
+  return first_difference(got, want, origin);
+}
+
+constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,  16,   17,   31,   47,   63,
+                                    64,  65,  79,  127, 128, 129, 255,  256,  1000, 1023, 1024,
+                                    1025, 4099, 65536 + 77};
+constexpr std::size_t GUARD = 256;
+
+}  // namespace
+
+std::string random_buffers(const MapFn& map) {
+  Random r{0x2545F491u};
+  for (std::uint32_t count : COUNTS)
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+      const Curve c[4] = {random_curve(r), random_curve(r), random_curve(r), random_curve(r)};
+      std::vector<std::uint8_t> bytes(GUARD + offset + 4 * std::size_t{count} + GUARD);
+      r.fill(bytes.data(), bytes.size());
+      const std::string diff = compare(map, bytes, GUARD + offset, count, view(c));
+      if (!diff.empty())
+        return "count " + std::to_string(count) + ", offset " + std::to_string(offset) + ": " + diff;
+    }
+  return "";
+}
+
+std::string every_value(const MapFn& map) {
+  Random r{0x9E3779B9u};
+  Curve identity(256), inverse(256), zero(256, 0), full(256, 255);
+  for (int i = 0; i < 256; ++i) {
+    identity[i] = static_cast<std::uint8_t>(i);
+    inverse[i] = static_cast<std::uint8_t>(255 - i);
+  }
+  const Curve sets[][4] = {{random_curve(r), random_curve(r), random_curve(r), random_curve(r)},
+                           {identity, inverse, zero, full},
+                           {inverse, full, identity, zero}};
+  // Pixel i holds value (i + 64k) mod 256 in byte k: every value at every
+  // position, with neighbouring lanes in different halves of the curves.
+  const std::uint32_t count = 4 * 256 + 13;
+  std::vector<std::uint8_t> bytes(4 * count);
+  for (std::uint32_t i = 0; i < count; ++i)
+    for (unsigned k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<std::uint8_t>(i * 37 + 64 * k);
+  for (const auto& set : sets) {
+    const std::string diff = compare(map, bytes, 0, count, view(set));
+    if (!diff.empty()) return diff;
+  }
+  return "";
+}
+
+std::string curves_in_pixels(const MapFn& map) {
+  Random r{0x6C078965u};
+  const std::uint32_t count = 4096 + 21;
+  const std::size_t size = 4 * std::size_t{count};
+  // Curve starts relative to the first pixel byte.
+  const long long starts[] = {-256, -255, -1, 0, 1, 100, 2048 + 3, static_cast<long long>(size) - 256,
+                              static_cast<long long>(size) - 255, static_cast<long long>(size) - 1,
+                              static_cast<long long>(size)};
+  for (long long start : starts)
+    for (unsigned which = 0; which < 5; ++which) {  // one curve k inside, or (4) all four
+      // Room after the pixels for a curve that starts at their end.
+      std::vector<std::uint8_t> bytes(GUARD + size + 2 * GUARD);
+      r.fill(bytes.data(), bytes.size());
+      const Curve c[4] = {random_curve(r), random_curve(r), random_curve(r), random_curve(r)};
+      std::vector<std::uint8_t> got = bytes, want = bytes;
+      auto curves_into = [&](std::vector<std::uint8_t>& b) {
+        PixelCurves pc = view(c);
+        for (unsigned k = 0; k < 4; ++k)
+          if (which == k || which == 4)
+            pc.curve[k] = b.data() + GUARD + start + 7 * static_cast<long long>(which == 4 ? k : 0);
+        return pc;
+      };
+      map(got.data() + GUARD, count, curves_into(got));
+      map_pixels_reference(want.data() + GUARD, count, curves_into(want));
+      const std::string diff = first_difference(got, want, GUARD);
+      if (!diff.empty())
+        return "curve " + std::to_string(which) + " at pixel byte " + std::to_string(start) + ": " + diff;
+    }
+  return "";
+}
+
+}  // namespace qiro::checks

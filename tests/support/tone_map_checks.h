@@ -1,0 +1,31 @@
+// Comparisons of a pixel-mapping function with map_pixels_reference, shared
+// by the native tests and the 32-bit program run under Wine. Each returns an
+// empty string when every case matched, else what the first mismatch was.
+#ifndef QIRO_TESTS_TONE_MAP_CHECKS_H
+#define QIRO_TESTS_TONE_MAP_CHECKS_H
+
+#include <functional>
+#include <string>
+
+#include "script/tone_map.h"
+
+namespace qiro::checks {
+
+using MapFn = std::function<void(std::uint8_t*, std::uint32_t, const PixelCurves&)>;
+
+// Random pixels and curves; counts around every vector width and block
+// size, the pixels at each of four byte offsets, guard bytes on both sides
+// that must stay as they were.
+std::string random_buffers(const MapFn& map);
+
+// Every byte value at every byte position, through random, identity,
+// inverting and constant curves (both halves of each curve get used).
+std::string every_value(const MapFn& map);
+
+// Curves that lie inside the pixels, straddle either end of them, or just
+// touch them from outside; the pixels are big enough for any fast path.
+std::string curves_in_pixels(const MapFn& map);
+
+}  // namespace qiro::checks
+
+#endif

@@ -1,0 +1,83 @@
+// The 32-bit kernel under Wine (which runs the real CPU instructions): every
+// path this CPU can run, and the dispatch, against the reference loop; and
+// the AVX-512 path entered with the stack at every 4-byte offset, since
+// 32-bit Windows promises only 4-byte stack alignment.
+#include <cstdio>
+#include <string>
+
+#include "script/tone_map.h"
+#include "tests/support/tone_map_checks.h"
+
+// Calls fn(arg) with the stack pointer `offset` bytes below a 64-byte
+// boundary before the argument is pushed.
+extern "C" void call_at_stack_offset(void (*fn)(void*), void* arg, unsigned offset);
+asm(R"(
+  .text
+  .globl _call_at_stack_offset
+_call_at_stack_offset:
+  pushl %ebp
+  movl %esp, %ebp
+  movl 8(%ebp), %eax
+  movl 12(%ebp), %ecx
+  movl 16(%ebp), %edx
+  andl $-64, %esp
+  subl %edx, %esp
+  pushl %ecx
+  call *%eax
+  movl %ebp, %esp
+  popl %ebp
+  ret
+)");
+
+namespace {
+
+using qiro::MapPath;
+namespace checks = qiro::checks;
+
+int failures = 0;
+
+void report(const std::string& what, const std::string& diff) {
+  if (diff.empty()) {
+    std::printf("ok   %s\n", what.c_str());
+  } else {
+    std::printf("FAIL %s: %s\n", what.c_str(), diff.c_str());
+    ++failures;
+  }
+}
+
+void check_all(const std::string& name, const checks::MapFn& map) {
+  report(name + " random buffers", checks::random_buffers(map));
+  report(name + " every value", checks::every_value(map));
+  report(name + " curves in pixels", checks::curves_in_pixels(map));
+}
+
+checks::MapFn forced(MapPath path) {
+  return [path](std::uint8_t* p, std::uint32_t n, const qiro::PixelCurves& c) { qiro::map_pixels_with(path, p, n, c); };
+}
+
+struct Run {
+  checks::MapFn map;
+  std::string diff;
+};
+
+void random_buffers_entry(void* run) {
+  Run* r = static_cast<Run*>(run);
+  r->diff = checks::random_buffers(r->map);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("dispatched path: %s\n", qiro::path_name(qiro::dispatched_path()));
+  for (MapPath path : qiro::available_paths()) check_all(qiro::path_name(path), forced(path));
+  check_all("dispatched", qiro::map_pixels);
+  for (MapPath path : qiro::available_paths())
+    for (unsigned offset = 0; offset < 64; offset += 4) {
+      Run run{forced(path), ""};
+      call_at_stack_offset(random_buffers_entry, &run, offset);
+      if (!run.diff.empty())
+        report(std::string(qiro::path_name(path)) + " at stack offset " + std::to_string(offset), run.diff);
+    }
+  std::printf("%s\n", failures ? "FAILED" : "all paths match the reference");
+  return failures ? 1 : 0;
+}
