@@ -25,7 +25,7 @@ extras=("$@")
 # The preview program travels in a folder of its own with the Lua runtime it
 # needs, so that copying the top level into the host never replaces the
 # host's own lua51.dll.
-cmake --build "$build/win32" --target qiro_tonecurve_preview -j"$(nproc)" >/dev/null
+cmake --build "$build/win32" --target qiro_tonecurve_preview_files -j"$(nproc)" >/dev/null
 preview_dir="$build/win32/preview"
 preview_files=(qiro_tonecurve_preview.exe qiro_tonecurve.auf lua51.dll preview.lua)
 
