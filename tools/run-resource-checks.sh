@@ -2,7 +2,7 @@
 # The full resource run under Wine: 1,000 load/save cycles through the real
 # dialogs, 10,000 drag messages and 100 init/exit pairs (and as many
 # load-to-unload sessions), each checked to leave the handle, GDI and USER
-# counts where its first cycle left them. Takes about 15 minutes; the test
+# counts where its first cycle left them. Takes about 10 minutes; the test
 # command runs the same program with small counts.
 #   bash tools/run-resource-checks.sh [DIALOG_CYCLES DRAG_MESSAGES INIT_EXIT_PAIRS]
 # The log goes to build/resource-checks.log.
@@ -26,6 +26,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wine "$0" "$1" "$2" "$3" "$4"; rc=$?
   wineserver -k; exit $rc' \
   "$build/win32/tests/wine/resource_checks.exe" "Z:$build/win32/module/qiro_tonecurve.auf" "${counts[@]}" \
-  2>"$build/resource-checks.stderr" | tr -d '\r' | tee "$log" || rc=$?
+  2>"$build/resource-checks.stderr" | sed -u 's/\r$//' | tee "$log" || rc=$?
 echo "wall time: $(( $(date +%s) - start )) s" | tee -a "$log"
 exit $rc
