@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "curves/curve_bank.h"
 #include "curves/sjis_texts.h"
@@ -28,6 +29,11 @@ std::uint8_t* file_curve() {
   const std::int32_t index = current_curve;  // read once, before any dialog
   return index == 0 ? nullptr : curve_data(index);
 }
+
+// The dialog's answer is a path only if it ends inside the buffer: for a
+// name with more ANSI bytes than characters (Shift_JIS), the system's dialog
+// can fill all 260 bytes without a terminating NUL and still report success.
+bool ends_inside(const char* path) { return std::memchr(path, '\0', PATH_CAPACITY) != nullptr; }
 
 OPENFILENAMEA dialog_record(HWND owner, char* path, const char* title, DWORD flags) {
   OPENFILENAMEA ofn{};
@@ -67,7 +73,7 @@ bool load_curve_file(HWND owner) {
   if (!curve) return false;
   char path[PATH_CAPACITY] = "";
   OPENFILENAMEA ofn = dialog_record(owner, path, sjis::load_title, LOAD_FLAGS);
-  if (!GetOpenFileNameA(&ofn)) return false;
+  if (!GetOpenFileNameA(&ofn) || !ends_inside(path)) return false;
   FileHandle file;
   if (!file.open_read(path)) return false;
   DWORD got = 0;  // not looked at: a short file replaces only its leading entries
@@ -80,7 +86,7 @@ bool save_curve_file(HWND owner) {
   char path[PATH_CAPACITY] = "";
   OPENFILENAMEA ofn = dialog_record(owner, path, sjis::save_title, SAVE_FLAGS);
   ofn.lpstrDefExt = "";  // an empty default extension, not an absent one
-  if (!GetSaveFileNameA(&ofn)) return false;
+  if (!GetSaveFileNameA(&ofn) || !ends_inside(path)) return false;
   FileHandle file;
   if (!file.open_write(path)) return false;
   DWORD put = 0;  // not looked at

@@ -36,6 +36,10 @@ void save_button_writes_the_current_curve();
 void load_button_reads_into_the_current_curve();
 void files_need_a_user_curve();
 
+// cases_paths.cpp
+void path_of_259_bytes();
+void shift_jis_paths();  // the run with code page 932
+
 }  // namespace standin
 
 #endif

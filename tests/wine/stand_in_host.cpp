@@ -77,8 +77,13 @@ std::string StandInHost::create_windows() {
   settings = CreateWindowExA(0, "StandInHostFilter", "filter settings", style, 320, 40, r.right - r.left,
                              r.bottom - r.top, owner, nullptr, self, nullptr);
   if (!settings) return "settings window not created";
+  attach_instance();
+  return "";
+}
 
+void StandInHost::attach_instance() {
   // The instance record: the descriptor, then the host's fields.
+  fp = FILTER{};
   static_cast<FILTER_DLL&>(fp) = *table;
   fp.track = track;
   fp.check = check;
@@ -88,7 +93,13 @@ std::string StandInHost::create_windows() {
   fp.hwnd = settings;
   fp.dll_hinst = module;
   forwarding_ = true;
-  return "";
+}
+
+void StandInHost::unload() {
+  forwarding_ = false;
+  FreeLibrary(module);
+  module = nullptr;
+  table = nullptr;
 }
 
 void StandInHost::mouse(UINT message, int x, int y, WPARAM keys) {

@@ -34,6 +34,12 @@ class StandInHost {
   // The owner and settings windows, and the FILTER instance built from the
   // descriptor. Messages reach func_WndProc from here on.
   std::string create_windows();
+  // The FILTER instance built anew from the loaded module's descriptor (after
+  // a reload); messages reach func_WndProc from here on.
+  void attach_instance();
+  // The end of a host session: no more messages to the filter, then
+  // FreeLibrary. load() starts the next one.
+  void unload();
 
   HMODULE module = nullptr;
   FILTER_DLL* table = nullptr;

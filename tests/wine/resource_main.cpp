@@ -1,0 +1,66 @@
+// Resource checks: long runs of the host's work with the real module under
+// Wine, proving that nothing it uses keeps growing.
+//
+//   resource_checks MODULE [DIALOG_CYCLES DRAG_MESSAGES INIT_EXIT_PAIRS]
+//
+// Without counts it makes the short run of the test suite;
+// tools/run-resource-checks.sh gives the full ones.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/wine/check.h"
+#include "tests/wine/host_support.h"
+#include "tests/wine/resource_counts.h"
+#include "tests/wine/resource_phases.h"
+
+int main(int argc, char** argv) {
+  using namespace standin;
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc != 2 && argc != 5) {
+    std::fprintf(stderr, "usage: resource_checks MODULE [DIALOG_CYCLES DRAG_MESSAGES INIT_EXIT_PAIRS]\n");
+    return 2;
+  }
+  module_path = argv[1];
+  if (argc == 5) {
+    sizes.dialog_cycles = std::atoi(argv[2]);
+    sizes.drag_messages = std::atoi(argv[3]);
+    sizes.init_exit_pairs = std::atoi(argv[4]);
+    if (sizes.dialog_cycles < 1 || sizes.drag_messages < 1 || sizes.init_exit_pairs < 1) {
+      std::fprintf(stderr, "counts must be positive\n");
+      return 2;
+    }
+  }
+  with_lua = false;
+  // A host that shows dialogs of its own keeps the dialog library loaded;
+  // otherwise it would come and go with the module, and this Wine's printer
+  // layer, loaded with it, leaves three handles behind at every unload.
+  LoadLibraryA("comdlg32.dll");
+  std::printf("%s\n", system_counters_note().c_str());
+
+  std::string err = host.load(module_path);
+  if (err.empty()) err = host.create_windows();
+  if (err.empty() && host.fp.func_init(&host.fp) != TRUE) err = "func_init failed";
+  if (!err.empty()) {
+    std::printf("FAIL setup: %s\n", err.c_str());
+    std::printf("0 passed, 1 failed\n");
+    return 1;
+  }
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  temp_dir = std::string(temp) + "qiro_res_" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(temp_dir.c_str(), nullptr);
+
+  run_case("dialog_cycles", dialog_cycles);
+  run_case("mouse_drags", mouse_drags);
+  run_case("init_exit_pairs", init_exit_pairs);
+  run_case("module_sessions", module_sessions);
+
+  SetCurrentDirectoryA(temp);  // the dialogs moved it into the run's folder
+  RemoveDirectoryA(temp_dir.c_str());
+  DestroyWindow(host.settings);
+  DestroyWindow(host.owner);
+  return finish();
+}
