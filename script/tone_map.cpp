@@ -31,10 +31,6 @@ constexpr std::uint32_t AVX512VBMI_MIN_COUNT = 16;
 constexpr std::uint32_t PORTABLE_MIN_COUNT = 1024;
 constexpr std::uint32_t SMALLEST_MIN_COUNT = AVX512VBMI_MIN_COUNT;
 
-bool path_runs_here(MapPath path) {
-  return path != MapPath::avx512vbmi || cpu_has_avx512vbmi();
-}
-
 std::uint32_t min_count(MapPath path) {
   switch (path) {
     case MapPath::portable: return PORTABLE_MIN_COUNT;
@@ -55,6 +51,10 @@ void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const Pix
 
 }  // namespace
 
+bool path_runs_here(MapPath path) {
+  return path != MapPath::avx512vbmi || cpu_has_avx512vbmi();
+}
+
 const char* path_name(MapPath path) {
   switch (path) {
     case MapPath::reference: return "reference";
@@ -62,12 +62,6 @@ const char* path_name(MapPath path) {
     case MapPath::avx512vbmi: return "avx512vbmi";
   }
   return "?";
-}
-
-std::vector<MapPath> available_paths() {
-  std::vector<MapPath> paths{MapPath::reference, MapPath::portable};
-  if (path_runs_here(MapPath::avx512vbmi)) paths.push_back(MapPath::avx512vbmi);
-  return paths;
 }
 
 // The CPU's answers are kept after the first call, so this is decided once.

@@ -22,6 +22,9 @@ enum class MapPath : std::uint8_t {
 
 const char* path_name(MapPath path);
 
+// Whether this CPU and OS can run the path.
+bool path_runs_here(MapPath path);
+
 // The paths this CPU and OS can run, reference and portable always among them.
 std::vector<MapPath> available_paths();
 

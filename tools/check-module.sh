@@ -21,4 +21,10 @@ done
 grep -qE 'Entry d [0-9a-f]{8} [0-9a-f]{8} Delay Import Directory' <<<"$dump" || fail "no delay import directory"
 grep -qE 'Entry d 00000000' <<<"$dump" && fail "delay import directory is empty"
 grep -qx 'lua51.dll' <<<"$(python3 "$(dirname "$0")/pe_delay_imports.py" "$auf")" || fail "lua51.dll is not delay-loaded"
+# The static C++ runtime's unwinder registers the module through winpthread,
+# which leaves two handles behind at every unload: none of it may be linked.
+map="${auf%.auf}.map"
+if [ -f "$map" ] && grep -q 'libwinpthread\|unwind-dw2' "$map"; then
+  fail "the C++ exception runtime is linked in (see $map)"
+fi
 echo "check-module: $auf is a PE32 DLL, plain exports, system imports, lua51.dll delay-loaded"
