@@ -14,6 +14,11 @@ cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build/native" -j"$jobs" >/dev/null
 ctest --test-dir "$build/native" -j"$jobs" --output-on-failure
 
+echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DQIRO_SANITIZE=ON >/dev/null
+cmake --build "$build/native-asan" -j"$jobs" >/dev/null
+ctest --test-dir "$build/native-asan" -j"$jobs" --output-on-failure
+
 echo "== Windows build"
 cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" >/dev/null
