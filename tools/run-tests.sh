@@ -19,6 +19,9 @@ cmake -S "$root" -B "$build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DQIRO_SANITIZ
 cmake --build "$build/native-asan" -j"$jobs" >/dev/null
 ctest --test-dir "$build/native-asan" -j"$jobs" --output-on-failure
 
+echo "== fuzz harnesses, short runs"
+bash "$root/tools/run-fuzz.sh"
+
 echo "== Windows build"
 cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" >/dev/null
