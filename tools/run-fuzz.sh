@@ -26,9 +26,9 @@ if [ ${#names[@]} -eq 0 ]; then
   for d in "$root"/fuzz/corpus/*/; do names+=("$(basename "$d")"); done
 fi
 if [ $long -eq 1 ]; then
-  limit=(-runs="${QIRO_FUZZ_RUNS:-10000000}")
+  limit=(-runs="${QIRO_FUZZ_RUNS:-10000000}") mode=long
 else
-  limit=(-max_total_time="${QIRO_FUZZ_SECONDS:-20}")
+  limit=(-max_total_time="${QIRO_FUZZ_SECONDS:-20}") mode=short
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -40,7 +40,7 @@ for name in "${names[@]}"; do
   mkdir -p "$build/corpus/$name" "$build/findings/$name"
   "$build/fuzz/$name" "${limit[@]}" -max_len=512 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$name/" \
-    "$build/corpus/$name" "$root/fuzz/corpus/$name" >"$build/$name.log" 2>&1 &
+    "$build/corpus/$name" "$root/fuzz/corpus/$name" >"$build/$name.$mode.log" 2>&1 &
   pids+=($!)
 done
 
@@ -49,14 +49,14 @@ for i in "${!names[@]}"; do
   name=${names[$i]}
   rc=0
   wait "${pids[$i]}" || rc=$?
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$name.log")
-  secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$build/$name.log")
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$name.$mode.log")
+  secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$build/$name.$mode.log")
   if [ $rc -eq 0 ]; then
     echo "$name: ${runs:-?} executions in ${secs:-?} s, no findings"
   else
     failed=1
-    echo "$name: FAILED (exit $rc); log $build/$name.log, input in $build/findings/$name/"
-    grep -E 'ERROR|runtime error|mismatch|^after ' "$build/$name.log" | head -n 5 || true
+    echo "$name: FAILED (exit $rc); log $build/$name.$mode.log, input in $build/findings/$name/"
+    grep -E 'ERROR|runtime error|mismatch|^after ' "$build/$name.$mode.log" | head -n 5 || true
   fi
 done
 exit $failed
