@@ -21,7 +21,11 @@ class ByteReader {
 
   std::uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
 
-  std::uint16_t u16() { return static_cast<std::uint16_t>(u8() | (u8() << 8)); }
+  // Operands of | are unsequenced, hence one read per statement.
+  std::uint16_t u16() {
+    const unsigned lo = u8();
+    return static_cast<std::uint16_t>(lo | (u8() << 8));
+  }
 
   std::uint32_t u32() {
     std::uint32_t lo = u16();

@@ -256,10 +256,13 @@ class Session {
       case 6: return push_number(in_.f64(), slot);
       case 7: return push_number(in_.i16(), slot);
       case 8: return push_near_limit(slot);
-      case 9: return push_number(in_.i16() + in_.u8() / 256.0, slot);
+      case 9: return push_number(read_fraction(), slot);
       case 10: return push_numeric_string(slot);
       case 11: return push_other_string(slot);
-      case 12: return push_full(read_full_size(), in_.u8(), slot);
+      case 12: {
+        const std::size_t size = read_full_size();
+        return push_full(size, in_.u8(), slot);
+      }
       case 13: {
         const int region = static_cast<int>(in_.u8() % model_.regions.size());
         return push_light(region, in_.u16() % (model_.regions[region].model.size() + 1), slot);
@@ -301,7 +304,7 @@ class Session {
       std::snprintf(buf, sizeof buf, "0x%" PRIX32, k);
       return push_string(buf, true, k, slot);
     }
-    const double d = in_.i16() + in_.u8() / 256.0;
+    const double d = read_fraction();
     std::snprintf(buf, sizeof buf, "%.17g", d);
     push_string(buf, true, d, slot);
   }
@@ -320,8 +323,17 @@ class Session {
       case 0: return in_.u16() % 1100;
       case 1: return 256 + static_cast<std::int8_t>(in_.u8());  // around a curve's size
       case 2: return in_.u8() % 16;
-      default: return 4 * (in_.u8() % 128) + in_.u8() % 4;       // around whole pixels
+      default: {  // around whole pixels
+        const std::size_t pixels = in_.u8() % 128;
+        return 4 * pixels + in_.u8() % 4;
+      }
     }
+  }
+
+  // Reads stay one per statement: the order of operands is unspecified.
+  double read_fraction() {
+    const double whole = in_.i16();
+    return whole + in_.u8() / 256.0;
   }
 
   void control() {
