@@ -10,12 +10,15 @@
 
 namespace qiro {
 
+// False for NaN, infinities and anything whose truncation overflows int64.
+inline bool fits_int64(double x) {
+  // 2^63 is exact as a double; -2^63 itself is in range.
+  return x >= -9223372036854775808.0 && x < 9223372036854775808.0;
+}
+
 // Truncates toward zero; NaN and values outside the int64 range give INT64_MIN.
 inline std::int64_t truncate_to_int64(double x) {
-  // 2^63 is exact as a double; -2^63 itself is in range.
-  if (x >= -9223372036854775808.0 && x < 9223372036854775808.0)
-    return static_cast<std::int64_t>(x);
-  return INT64_MIN;
+  return fits_int64(x) ? static_cast<std::int64_t>(x) : INT64_MIN;
 }
 
 // Truncates toward zero; NaN and values outside the int32 range give INT32_MIN.

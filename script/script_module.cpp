@@ -33,6 +33,14 @@ const std::uint8_t* curve_arg(lua_State* L, int arg) {
   return p ? static_cast<const std::uint8_t*>(p) : bank_curve(0);
 }
 
+// Rotation shift: the low byte of lua_tointeger. The native 64-bit runtime
+// converts with a plain cast, undefined beyond lua_Integer's range; such
+// numbers (NaN and infinities too) shift by 0 on both runtimes.
+unsigned rotation_shift(lua_State* L, int arg) {
+  if (!fits_int64(lua_tonumber(L, arg))) return 0;
+  return static_cast<unsigned>(lua_tointeger(L, arg)) & 0xFFu;
+}
+
 }  // namespace
 
 int get_tonecurve(lua_State* L) {
@@ -47,7 +55,7 @@ int get_tonecurve(lua_State* L) {
   }
   if (n == 2) {
     const std::uint8_t* src = bank_curve(to_index(luaL_checknumber(L, 1)));
-    const unsigned shift = static_cast<unsigned>(lua_tointeger(L, 2)) & 0xFFu;
+    const unsigned shift = rotation_shift(L, 2);
     std::uint8_t* out = new_curve(L);
     std::memcpy(out, src + shift, CURVE_SIZE - shift);
     std::memcpy(out + (CURVE_SIZE - shift), src, shift);

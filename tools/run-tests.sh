@@ -15,6 +15,14 @@ cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build/native" -j"$jobs" >/dev/null
 ctest --test-dir "$build/native" -j"$jobs" --output-on-failure
 
+echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DQIRO_SANITIZE=ON >/dev/null
+cmake --build "$build/native-asan" -j"$jobs" >/dev/null
+ctest --test-dir "$build/native-asan" -j"$jobs" --output-on-failure
+
+echo "== fuzz harnesses, short runs"
+bash "$root/tools/run-fuzz.sh"
+
 echo "== Windows build"
 # A Japanese locale of our own, for the run with code page 932.
 locales="$build/locale"

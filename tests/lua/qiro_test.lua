@@ -97,6 +97,10 @@ case("rotation form", function()
   end
   eq(ud_bytes(Q.get_tonecurve(5, nil)), c5, "nil shift")
   eq(ud_bytes(Q.get_tonecurve(5, "x")), c5, "non-number shift")
+  -- Numbers no integer can hold must not reach lua_tointeger's cast.
+  for _, shift in ipairs({ 0 / 0, 1 / 0, -1 / 0, 2 ^ 63, -2 ^ 64, 1e300, "nan" }) do
+    eq(ud_bytes(Q.get_tonecurve(5, shift)), c5, "shift " .. tostring(shift))
+  end
   local r1 = Q.get_tonecurve(5, 1)
   eq(tb.get(r1, 255), string.byte(c5, 1), "byte 255 = entry 0")
   eq(tb.get(r1, 0), string.byte(c5, 2), "byte 0 = entry 1")
