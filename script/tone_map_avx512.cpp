@@ -13,10 +13,14 @@
 
 // GCC 12's AVX-512 headers start some intrinsics from an "undefined"
 // register and then warn that it may be used uninitialised (GCC PR 105593).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include "script/tone_map_kernels.h"
 
