@@ -26,7 +26,7 @@ pkgs=(cmake make g++ pkg-config git file zip unzip
       wine wine32:i386 xvfb xauth
       lua5.1 liblua5.1-0-dev libgtest-dev libgmock-dev libbenchmark-dev
       dpkg-dev gcc-multilib fonts-ipafont-gothic locales
-      clang libclang-rt-14-dev imagemagick)
+      clang libclang-rt-14-dev python3)
 # OpenCV only for tools/run-benchmark.sh, which compares the kernel with it.
 [ "${1:-}" = "--bench" ] && pkgs+=(libopencv-dev)
 
