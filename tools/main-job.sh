@@ -23,13 +23,9 @@ wineserver -w
 
 echo "== the preview program, driven by real mouse messages and the real save dialog"
 rm -rf "$out" && mkdir -p "$out"
-# Code page 932, which Wine takes from a Japanese Unix locale, so the
-# Shift_JIS captions show as Japanese in the screenshot.
+# Code page 932, so the Shift_JIS captions show as Japanese in the screenshot.
 locales="$build/locale"
-if [ ! -d "$locales/ja_JP.UTF-8" ]; then
-  mkdir -p "$locales"
-  localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/dev/null 2>&1 || rm -rf "$locales/ja_JP.UTF-8"
-fi
+bash "$root/tools/ja-locale.sh" "$locales"
 [ -d "$locales/ja_JP.UTF-8" ] && export LANG=ja_JP.UTF-8 LOCPATH="$locales"
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wineserver -p && wineboot >/dev/null 2>&1

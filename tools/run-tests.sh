@@ -26,10 +26,7 @@ bash "$root/tools/run-fuzz.sh"
 echo "== Windows build"
 # A Japanese locale of our own, for the run with code page 932.
 locales="$build/locale"
-if [ ! -d "$locales/ja_JP.UTF-8" ]; then
-  mkdir -p "$locales"
-  localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/dev/null 2>&1 || rm -rf "$locales/ja_JP.UTF-8"
-fi
+bash "$root/tools/ja-locale.sh" "$locales"
 cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" \
   -DLUAJIT_WIN32_DIR="$build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$locales" >/dev/null
