@@ -47,15 +47,7 @@ int main(int argc, char** argv) {
   std::string err = host.load(module_path);
   if (err.empty()) err = host.create_windows();
   if (err.empty() && with_lua && !lua.open(lua_dll, dir_of(module_path), &err)) err = "Lua face: " + err;
-  if (!err.empty()) {
-    std::printf("FAIL setup: %s\n", err.c_str());
-    std::printf("0 passed, 1 failed\n");
-    return 1;
-  }
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  temp_dir = std::string(temp) + "qiro_host_" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(temp_dir.c_str(), nullptr);
+  if (!finish_setup(err, "qiro_host_")) return 1;
 
   if (expect_cp932) run_case("ansi_code_page_is_932", ansi_code_page_is_932);
   run_case("descriptor", descriptor);

@@ -15,6 +15,19 @@ std::string module_copy;
 
 // The code page 932 bytes of a UTF-8 text, converted by the system here,
 // apart from the module's own byte strings.
+bool finish_setup(const std::string& error, const char* prefix) {
+  if (!error.empty()) {
+    std::printf("FAIL setup: %s\n", error.c_str());
+    std::printf("0 passed, 1 failed\n");
+    return false;
+  }
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  temp_dir = std::string(temp) + prefix + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(temp_dir.c_str(), nullptr);
+  return true;
+}
+
 std::string cp932(const char* utf8) {
   wchar_t wide[256];
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);

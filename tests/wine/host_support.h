@@ -30,6 +30,11 @@ extern std::string temp_dir;   // files of this run
 extern std::string module_path;
 extern std::string module_copy;  // the module's copy in a folder without Lua, when made
 
+// The end of a program's setup: reports a setup error as one failed case
+// (returning false), or makes this run's temp_dir under the system's temp
+// folder, named by prefix and process id.
+bool finish_setup(const std::string& error, const char* prefix);
+
 // Texts: the code page 932 bytes of a UTF-8 text (the system's conversion,
 // apart from the module's own bytes); what a window shows for ANSI bytes;
 // a wide text in printable ASCII for messages.

@@ -43,22 +43,15 @@ int main(int argc, char** argv) {
   std::string err = host.load(module_path);
   if (err.empty()) err = host.create_windows();
   if (err.empty() && host.fp.func_init(&host.fp) != TRUE) err = "func_init failed";
-  if (!err.empty()) {
-    std::printf("FAIL setup: %s\n", err.c_str());
-    std::printf("0 passed, 1 failed\n");
-    return 1;
-  }
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  temp_dir = std::string(temp) + "qiro_res_" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(temp_dir.c_str(), nullptr);
+  if (!finish_setup(err, "qiro_res_")) return 1;
 
   run_case("dialog_cycles", dialog_cycles);
   run_case("mouse_drags", mouse_drags);
   run_case("init_exit_pairs", init_exit_pairs);
   run_case("module_sessions", module_sessions);
 
-  SetCurrentDirectoryA(temp);  // the dialogs moved it into the run's folder
+  // The dialogs moved the current folder into the run's folder.
+  SetCurrentDirectoryA(temp_dir.substr(0, temp_dir.find_last_of('\\')).c_str());
   RemoveDirectoryA(temp_dir.c_str());
   DestroyWindow(host.settings);
   DestroyWindow(host.owner);
