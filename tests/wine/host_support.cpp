@@ -13,8 +13,6 @@ std::string module_copy;
 
 // ---- texts ---------------------------------------------------------------
 
-// The code page 932 bytes of a UTF-8 text, converted by the system here,
-// apart from the module's own byte strings.
 bool finish_setup(const std::string& error, const char* prefix) {
   if (!error.empty()) {
     std::printf("FAIL setup: %s\n", error.c_str());
@@ -28,6 +26,8 @@ bool finish_setup(const std::string& error, const char* prefix) {
   return true;
 }
 
+// The code page 932 bytes of a UTF-8 text, converted by the system here,
+// apart from the module's own byte strings.
 std::string cp932(const char* utf8) {
   wchar_t wide[256];
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
