@@ -11,7 +11,7 @@ std::string temp_dir;
 std::string module_path;
 std::string module_copy;
 
-// ---- texts ---------------------------------------------------------------
+// ---- setup ---------------------------------------------------------------
 
 bool finish_setup(const std::string& error, const char* prefix) {
   if (!error.empty()) {
@@ -25,6 +25,8 @@ bool finish_setup(const std::string& error, const char* prefix) {
   CreateDirectoryA(temp_dir.c_str(), nullptr);
   return true;
 }
+
+// ---- texts ---------------------------------------------------------------
 
 // The code page 932 bytes of a UTF-8 text, converted by the system here,
 // apart from the module's own byte strings.
