@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
-#include "script/tone_map.h"
+#include "tone_map/tone_map_paths.h"
 
 namespace {
 

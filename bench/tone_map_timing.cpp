@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "script/tone_map.h"
+#include "tone_map/tone_map_paths.h"
 
 namespace {
 

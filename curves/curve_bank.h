@@ -5,11 +5,9 @@
 
 #include <cstdint>
 
-namespace qiro {
+#include "curves/curve_sizes.h"
 
-constexpr int CURVE_COUNT = 51;
-constexpr int CURVE_SIZE = 256;
-constexpr int PROJECT_BLOB_SIZE = (CURVE_COUNT - 1) * CURVE_SIZE;  // curves 1..50
+namespace qiro {
 
 struct CurveBank {
   std::uint8_t curves[CURVE_COUNT][CURVE_SIZE];

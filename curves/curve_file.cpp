@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "curves/curve_bank.h"
-#include "curves/sjis_texts.h"
+#include "curves/curve_file_texts.h"
 
 namespace qiro {
 

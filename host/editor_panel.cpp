@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "curves/curve_bank.h"
-#include "curves/sjis_texts.h"
+#include "host/host_texts.h"
 #include "host/panel_logic.h"
 
 namespace qiro {

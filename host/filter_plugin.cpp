@@ -2,7 +2,7 @@
 
 #include "curves/curve_bank.h"
 #include "curves/curve_file.h"
-#include "curves/sjis_texts.h"
+#include "host/host_texts.h"
 #include "host/editor_panel.h"
 #include "host/panel_logic.h"
 

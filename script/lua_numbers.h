@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "curves/curve_bank.h"
+#include "curves/curve_sizes.h"
 
 namespace qiro {
 

@@ -8,7 +8,7 @@ extern "C" {
 
 #include "curves/curve_bank.h"
 #include "script/lua_numbers.h"
-#include "script/tone_map.h"
+#include "tone_map/tone_map.h"
 
 namespace qiro {
 

@@ -5,15 +5,14 @@
 # save dialog) and writes a screenshot and the picture before and after.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+source "$root/tools/configure.sh"
+build="$qiro_build"
 out="$build/demo"
 
 bash "$root/tools/install-deps.sh"
-bash "$root/tools/build-lua-windows.sh" "$build/lua-win32"
-cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" >/dev/null
+qiro_configure_win32
 cmake --build "$build/win32" -j"$(nproc)" >/dev/null
-source "$root/tools/wine-env.sh" "$build"
+source "$root/tools/xvfb.sh"
 echo "module: $build/win32/module/qiro_tonecurve.auf"
 
 echo "== a script maps a small buffer through a blend of two curves"
@@ -25,10 +24,6 @@ echo "== the preview program, driven by real mouse messages and the real save di
 rm -rf "$out" && mkdir -p "$out"
 # Code page 932, so the Shift_JIS captions show as Japanese in the screenshot.
 locales="$build/locale"
-bash "$root/tools/ja-locale.sh" "$locales"
 [ -d "$locales/ja_JP.UTF-8" ] && export LANG=ja_JP.UTF-8 LOCPATH="$locales"
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-  wineserver -p && wineboot >/dev/null 2>&1
-  wine "$0" --demo "Z:$1"; rc=$?
-  wineserver -k; exit $rc' "$build/win32/preview/qiro_tonecurve_preview.exe" "$out" | tr -d '\r' \
+qiro_xvfb wine "$build/win32/preview/qiro_tonecurve_preview.exe" --demo "Z:$out" | tr -d '\r' \
   | iconv -f CP932 -t UTF-8 | sed 's|^\([a-z ]*: \)Z:|\1|; s|\\|/|g'

@@ -12,7 +12,8 @@
 # in build/fuzz/corpus/NAME, never in the repository's seeds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/fuzz"
+source "$root/tools/configure.sh"
+build="$qiro_build/fuzz"
 
 long=0
 names=()
@@ -31,8 +32,8 @@ else
   limit=(-max_total_time="${QIRO_FUZZ_SECONDS:-20}") mode=short
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+qiro_configure_native "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build "$build" --target qiro_fuzzers -j"$(nproc)" >/dev/null
 
 pids=()

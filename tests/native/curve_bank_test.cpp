@@ -9,19 +9,22 @@
 namespace qiro {
 namespace {
 
-// Each test runs in its own process (gtest_discover_tests), so the bank
-// starts zero-filled in every one.
+// Every test starts from an all-zero bank, whatever ran before it in this
+// process; the bank as the module loads it is fresh_bank_test's.
 class CurveBankTest : public ::testing::Test {
  protected:
-  void SetUp() override { current_curve = 7; }
+  void SetUp() override {
+    std::memset(&curve_bank, 0, sizeof curve_bank);
+    current_curve = 7;
+  }
   std::uint8_t* c7() { return curve_data(7); }
   void fill(std::int32_t index, std::uint8_t v) { std::memset(curve_data(index), v, CURVE_SIZE); }
 };
 
-TEST_F(CurveBankTest, ZeroFilledUntilFirstReset) {
+TEST_F(CurveBankTest, LayoutIsOneBlock) {
   const auto* all = reinterpret_cast<const std::uint8_t*>(&curve_bank);
-  for (std::size_t i = 0; i < sizeof(CurveBank); ++i) ASSERT_EQ(all[i], 0) << i;
   EXPECT_EQ(sizeof(CurveBank), 13056u);
+  EXPECT_EQ(curve_data(0), all);
   EXPECT_EQ(curve_data(3), all + 3 * 256);
 }
 

@@ -1,4 +1,4 @@
-#include "script/tone_map.h"
+#include "tone_map/tone_map_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "script/tone_map.h"
+#include "tone_map/tone_map_paths.h"
 
 namespace qiro::checks {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "script/tone_map.h"
+#include "tone_map/tone_map_paths.h"
 #include "tests/support/tone_map_checks.h"
 
 // Calls fn(arg) with the stack pointer `offset` bytes below a 64-byte

@@ -1,7 +1,7 @@
 // What the CPU offers and the OS has enabled, for choosing a kernel at run
 // time. Asked of the CPU on the first call only.
-#ifndef QIRO_SCRIPT_CPU_FEATURES_H
-#define QIRO_SCRIPT_CPU_FEATURES_H
+#ifndef QIRO_TONE_MAP_CPU_FEATURES_H
+#define QIRO_TONE_MAP_CPU_FEATURES_H
 
 namespace qiro {
 

@@ -1,10 +1,9 @@
 // Maps 32-bit pixels in place through one curve per byte. No Lua in here, so
 // the kernel can be tested and measured on its own.
-#ifndef QIRO_SCRIPT_TONE_MAP_H
-#define QIRO_SCRIPT_TONE_MAP_H
+#ifndef QIRO_TONE_MAP_TONE_MAP_H
+#define QIRO_TONE_MAP_TONE_MAP_H
 
 #include <cstdint>
-#include <vector>
 
 namespace qiro {
 
@@ -12,25 +11,6 @@ namespace qiro {
 struct PixelCurves {
   const std::uint8_t* curve[4];
 };
-
-// The ways of mapping a buffer. Every one gives the reference's bytes.
-enum class MapPath : std::uint8_t {
-  reference,   // the defining loop below
-  portable,    // four tables of 32-bit words, any x86 CPU
-  avx512vbmi,  // byte permutes, 64 bytes at a time
-};
-
-const char* path_name(MapPath path);
-
-// Whether this CPU and OS can run the path.
-bool path_runs_here(MapPath path);
-
-// The paths this CPU and OS can run, reference and portable always among them.
-std::vector<MapPath> available_paths();
-
-// The path map_pixels takes for a large buffer that no curve overlaps; found
-// from CPUID and XGETBV on first use and kept.
-MapPath dispatched_path();
 
 // The defining order: pixel count-1 down to 0, each word read whole, its four
 // bytes looked up as read, the word written back. Exact even when a curve
@@ -41,11 +21,6 @@ void map_pixels_reference(std::uint8_t* pixels, std::uint32_t count, const Pixel
 // Takes the reference when a curve overlaps the pixels or the buffer is too
 // small for a faster path's set-up to pay off.
 void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
-
-// map_pixels forced onto one path whatever the count, for tests and
-// benchmarks. Overlapping curves, and a path the CPU cannot run, still get
-// the reference.
-void map_pixels_with(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 // True when any byte of any curve lies among the 4*count pixel bytes.
 bool curves_overlap_pixels(const std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);

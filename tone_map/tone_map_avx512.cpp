@@ -22,7 +22,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include "script/tone_map_kernels.h"
+#include "tone_map/tone_map_kernels.h"
 
 #if defined(__i386__)
 // GCC assumes a 16-byte aligned stack on entry where 32-bit Windows promises

@@ -1,9 +1,9 @@
-#include "tone_map.h"
+#include "tone_map/tone_map_paths.h"
 
 #include <cstddef>
 
-#include "script/cpu_features.h"
-#include "script/tone_map_kernels.h"
+#include "tone_map/cpu_features.h"
+#include "tone_map/tone_map_kernels.h"
 
 namespace qiro {
 
@@ -40,6 +40,8 @@ std::uint32_t min_count(MapPath path) {
   return 0;
 }
 
+}  // namespace
+
 void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   switch (path) {
     case MapPath::portable: map_pixels_portable(pixels, count, curves); return;
@@ -49,19 +51,8 @@ void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const Pix
   map_pixels_reference(pixels, count, curves);
 }
 
-}  // namespace
-
 bool path_runs_here(MapPath path) {
   return path != MapPath::avx512vbmi || cpu_has_avx512vbmi();
-}
-
-const char* path_name(MapPath path) {
-  switch (path) {
-    case MapPath::reference: return "reference";
-    case MapPath::portable: return "portable";
-    case MapPath::avx512vbmi: return "avx512vbmi";
-  }
-  return "?";
 }
 
 // The CPU's answers are kept after the first call, so this is decided once.
@@ -91,13 +82,6 @@ void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& cu
   }
   const MapPath path = dispatched_path();
   if (count < min_count(path) || curves_overlap_pixels(pixels, count, curves))
-    map_pixels_reference(pixels, count, curves);
-  else
-    run_path(path, pixels, count, curves);
-}
-
-void map_pixels_with(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
-  if (!path_runs_here(path) || curves_overlap_pixels(pixels, count, curves))
     map_pixels_reference(pixels, count, curves);
   else
     run_path(path, pixels, count, curves);

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "script/cpu_features.h"
-#include "script/tone_map_kernels.h"
+#include "tone_map/cpu_features.h"
+#include "tone_map/tone_map_kernels.h"
 
 namespace qiro {
 

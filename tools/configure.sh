@@ -1,0 +1,23 @@
+# Sourced by every command that builds: the one way to configure each tree,
+# so that whichever command ran last, a tree holds the same settings.
+#   qiro_configure_win32          build/win32: the module, tests, preview, benchmarks
+#   qiro_configure_native DIR [CMAKE_ARG...]   a native tree (tests, sanitizers, fuzzers, benchmarks)
+qiro_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+qiro_build="$qiro_root/build"
+
+# The Windows tree needs both Lua runtimes (made once, then reused) and a
+# Japanese locale of our own for the run with code page 932.
+qiro_configure_win32() {
+  bash "$qiro_root/tools/build-lua-windows.sh" "$qiro_build/lua-win32"
+  bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win32"
+  bash "$qiro_root/tools/ja-locale.sh" "$qiro_build/locale"
+  cmake -S "$qiro_root" -B "$qiro_build/win32" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$qiro_build/lua-win32" \
+    -DLUAJIT_WIN32_DIR="$qiro_build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$qiro_build/locale" >/dev/null
+}
+
+qiro_configure_native() {
+  local dir=$1
+  shift
+  cmake -S "$qiro_root" -B "$dir" "$@" >/dev/null
+}
