@@ -10,10 +10,8 @@ namespace qiro {
 
 namespace {
 
-static_assert(WS_CHILD == 0x40000000 && WS_VISIBLE == 0x10000000 && WS_DISABLED == 0x08000000 &&
-              WS_BORDER == 0x00800000);
-constexpr DWORD PANEL_STYLE = WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_BORDER;  // 0x58800000
-constexpr DWORD PANEL_EX_STYLE = WS_EX_CLIENTEDGE;                              // 0x200
+constexpr DWORD PANEL_STYLE = WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_BORDER;
+constexpr DWORD PANEL_EX_STYLE = WS_EX_CLIENTEDGE;
 static_assert(sizeof(WNDCLASSEXA) == 48);
 static_assert(PANEL_WM_PAINT == WM_PAINT && PANEL_WM_NCLBUTTONDOWN == WM_NCLBUTTONDOWN &&
               PANEL_WM_NCRBUTTONDOWN == WM_NCRBUTTONDOWN && PANEL_WM_MOUSEMOVE == WM_MOUSEMOVE &&
@@ -131,17 +129,20 @@ void paint(HWND hwnd) {
 }
 
 LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_PAINT) {
-    paint(hwnd);
-    return 0;
+  switch (message) {
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    default: {
+      Win32PanelWindow window(hwnd);
+      if (panel_logic.handle(window, message, lparam)) return 0;
+      return DefWindowProcA(hwnd, message, wparam, lparam);
+    }
   }
-  Win32PanelWindow window(hwnd);
-  if (panel_logic.handle(window, message, lparam)) return 0;
-  return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
 bool register_panel_class(HINSTANCE instance) {
-  constexpr UINT shared_default_size = LR_SHARED | LR_DEFAULTSIZE;  // 0x8040
+  constexpr UINT shared_default_size = LR_SHARED | LR_DEFAULTSIZE;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(WNDCLASSEXA);
   wc.style = CS_HREDRAW | CS_VREDRAW;  // no double clicks

@@ -25,7 +25,7 @@ constexpr int button_default[BUTTON_COUNT] = {-1, -1, -1, -1, -1};  // -1: a pus
 // The descriptor; the module never changes it. The host fills in its own
 // fields (track, exfunc, hwnd, dll_hinst, ...) in its FILTER copy.
 constinit FILTER_DLL filter_descriptor = {
-    .flag = FILTER_FLAG_ALWAYS_ACTIVE | FILTER_FLAG_WINDOW_SIZE,  // 0x4004
+    .flag = FILTER_FLAG_ALWAYS_ACTIVE | FILTER_FLAG_WINDOW_SIZE,
     .x = 0x30000000,  // settings window: default width + 0
     .y = 0x30000108,  // default height + 264, room for the panel
     .name = sjis::filter_name,
@@ -60,7 +60,6 @@ constinit FILTER_DLL filter_descriptor = {
     .dll_path = nullptr,
     .reserve = {0, 0},
 };
-static_assert(FILTER_FLAG_ALWAYS_ACTIVE + FILTER_FLAG_WINDOW_SIZE == 0x4004);
 
 // The host's answer to "is a file being edited?". A host that filled in no
 // table is taken as editing nothing.
@@ -68,10 +67,27 @@ bool is_editing(FILTER* fp, void* editp) {
   return fp->exfunc && fp->exfunc->is_editing && fp->exfunc->is_editing(editp) != FALSE;
 }
 
+// What the last message 1136 reported (false from func_init until one
+// arrives), and whether a project block was loaded while no file was being
+// edited. A host may load a project's curves before it reports the file it
+// opened: the 1136 that then reports that file keeps them, once, instead of
+// resetting them away.
+bool file_open = false;
+bool project_awaits_file = false;
+
+void editing_changed(bool editing) {
+  file_open = editing;
+  const bool keep = editing && project_awaits_file;
+  project_awaits_file = false;
+  if (!keep) reset_all_curves();
+}
+
 // The track bar's value, read at the moment of the call. Without a track
 // array, an index outside the bank, which every curve operation ignores.
 std::int32_t track_value(FILTER* fp) { return fp->track ? fp->track[0] : CURVE_COUNT; }
 
+// Buttons 0-2 act on the track value read from the instance now, while the
+// panel and the load and save buttons act on current_curve: by design.
 BOOL run_button(int id, FILTER* fp) {
   switch (id) {
     case BUTTON_FLIP_LR:
@@ -101,6 +117,10 @@ BOOL run_button(int id, FILTER* fp) {
 }  // namespace
 
 BOOL __cdecl func_init(FILTER* fp) {
+  file_open = false;
+  project_awaits_file = false;
+  // A second func_init in the same module fails here: the panel's class
+  // stays registered after func_exit, as the host expects of filters.
   if (!create_panel(fp->hwnd, fp->dll_hinst)) return FALSE;
   if (!create_pens()) return FALSE;
   reset_all_curves();
@@ -136,11 +156,13 @@ BOOL __cdecl func_WndProc(HWND, UINT message, WPARAM wparam, LPARAM lparam, void
       }
       return id == EDITOR_ID ? TRUE : FALSE;  // the panel changed the curve: redraw
     }
-    case WM_FILTER_EDITING_CHANGED:
-      enable_panel(is_editing(fp, editp));
-      reset_all_curves();
+    case WM_FILTER_EDITING_CHANGED: {
+      const bool editing = is_editing(fp, editp);
+      enable_panel(editing);
+      editing_changed(editing);
       invalidate_panel();
       return FALSE;
+    }
     default:
       return FALSE;
   }
@@ -148,6 +170,7 @@ BOOL __cdecl func_WndProc(HWND, UINT message, WPARAM wparam, LPARAM lparam, void
 
 BOOL __cdecl func_project_load(FILTER*, void*, void* data, int size) {
   import_project(data, size);
+  if (!file_open) project_awaits_file = true;
   return TRUE;
 }
 

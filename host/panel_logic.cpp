@@ -35,10 +35,8 @@ bool PanelLogic::handle(PanelWindow& window, std::uint32_t message, std::intptr_
 }
 
 void PanelLogic::left_down(PanelWindow& window, PanelPoint m) {
-  if (line_mode_) {  // cancels the line without writing
-    window.release_capture();
-    band(window, a_, b_);
-    line_mode_ = false;
+  if (line_mode_) {
+    cancel_line(window);
     return;
   }
   a_ = m;
@@ -89,9 +87,7 @@ void PanelLogic::right_up(PanelWindow& window, PanelPoint m) {
 
 void PanelLogic::frame_left_down(PanelWindow& window, PanelPoint screen) {
   if (line_mode_) {
-    window.release_capture();
-    band(window, a_, b_);
-    line_mode_ = false;
+    cancel_line(window);
     return;
   }
   a_ = window.screen_to_client(screen);
@@ -104,6 +100,14 @@ void PanelLogic::frame_right_down(PanelWindow& window, PanelPoint screen) {
   a_ = window.screen_to_client(screen);
   b_ = a_;
   line_mode_ = true;
+}
+
+// A left press, inside or on the frame, drops the stretched line unwritten.
+// Releasing the capture comes first: it sends WM_CAPTURECHANGED at once.
+void PanelLogic::cancel_line(PanelWindow& window) {
+  window.release_capture();
+  band(window, a_, b_);
+  line_mode_ = false;
 }
 
 void PanelLogic::band(PanelWindow& window, PanelPoint p, PanelPoint q) {

@@ -96,6 +96,11 @@ class PanelLogic {
   // which the window layer paints itself with paint_curve).
   bool handle(PanelWindow& window, std::uint32_t message, std::intptr_t lparam);
 
+  bool line_mode() const { return line_mode_; }
+  PanelPoint last_point() const { return a_; }
+  PanelPoint anchor() const { return b_; }
+
+ private:
   void left_down(PanelWindow& window, PanelPoint m);
   void mouse_move(PanelWindow& window, PanelPoint m);
   void left_up(PanelWindow& window);
@@ -103,12 +108,7 @@ class PanelLogic {
   void right_up(PanelWindow& window, PanelPoint m);
   void frame_left_down(PanelWindow& window, PanelPoint screen);
   void frame_right_down(PanelWindow& window, PanelPoint screen);
-
-  bool line_mode() const { return line_mode_; }
-  PanelPoint last_point() const { return a_; }
-  PanelPoint anchor() const { return b_; }
-
- private:
+  void cancel_line(PanelWindow& window);
   void band(PanelWindow& window, PanelPoint p, PanelPoint q);
   static void invalidate_strip(PanelWindow& window, std::int32_t a, std::int32_t b);
 

@@ -14,8 +14,6 @@ namespace qiro {
 
 namespace {
 
-const std::uint8_t* bank_curve(std::int32_t index) { return curve_data(index); }
-
 std::uint8_t* new_curve(lua_State* L) {
   return static_cast<std::uint8_t*>(lua_newuserdata(L, CURVE_SIZE));
 }
@@ -30,7 +28,7 @@ void check_full_size(lua_State* L, int arg, std::uint64_t needed, const char* wh
 // Curve argument of set_tonecurve: any non-null userdata, else curve 0.
 const std::uint8_t* curve_arg(lua_State* L, int arg) {
   const void* p = lua_touserdata(L, arg);
-  return p ? static_cast<const std::uint8_t*>(p) : bank_curve(0);
+  return p ? static_cast<const std::uint8_t*>(p) : curve_data(0);
 }
 
 // Rotation shift: the low byte of lua_tointeger. The native 64-bit runtime
@@ -54,15 +52,15 @@ int get_tonecurve(lua_State* L) {
     return 1;
   }
   if (n == 2) {
-    const std::uint8_t* src = bank_curve(to_index(luaL_checknumber(L, 1)));
+    const std::uint8_t* src = curve_data(to_index(luaL_checknumber(L, 1)));
     const unsigned shift = rotation_shift(L, 2);
     std::uint8_t* out = new_curve(L);
     std::memcpy(out, src + shift, CURVE_SIZE - shift);
     std::memcpy(out + (CURVE_SIZE - shift), src, shift);
     return 1;
   }
-  const std::uint8_t* a = bank_curve(to_index(lua_tonumber(L, 1)));
-  const std::uint8_t* b = bank_curve(to_index(lua_tonumber(L, 2)));
+  const std::uint8_t* a = curve_data(to_index(lua_tonumber(L, 1)));
+  const std::uint8_t* b = curve_data(to_index(lua_tonumber(L, 2)));
   const unsigned t = to_weight(lua_tonumber(L, 3));
   std::uint8_t* out = new_curve(L);
   for (int i = 0; i < CURVE_SIZE; ++i)

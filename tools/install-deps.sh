@@ -7,17 +7,21 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
-# deb-src entry mirroring the existing deb stanza, for `apt-get source lua5.1` and `luajit`.
+# `apt-get source lua5.1` and `luajit` need deb-src entries. Ours mirror the
+# Debian archive's deb entries: the deb822 file that Debian 12 ships, or the
+# `deb` lines of an older sources.list. Only the Debian archive's lines are
+# mirrored: other repositories often publish no sources, and a deb-src entry
+# without them makes `apt-get update` fail.
+deb_src_822=/etc/apt/sources.list.d/qiro-deb-src.sources
+deb_src_list=/etc/apt/sources.list.d/qiro-deb-src.list
+have_deb_src() { [ -f "$deb_src_822" ] || [ -f "$deb_src_list" ]; }
 add_deb_src() {
   local src=/etc/apt/sources.list.d/debian.sources
-  local out=/etc/apt/sources.list.d/qiro-deb-src.sources
-  [ -f "$out" ] && return 0
   if [ -f "$src" ]; then
-    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$src" | $SUDO tee "$out" >/dev/null
+    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$src" | $SUDO tee "$deb_src_822" >/dev/null
   else
-    grep -h '^deb ' /etc/apt/sources.list | grep -v cloud | sed 's/^deb /deb-src /' \
-      | $SUDO tee /etc/apt/sources.list.d/qiro-deb-src.list >/dev/null
-    $SUDO touch "$out"
+    grep -hE '^deb[[:space:]].*/debian(-security)?[[:space:]/]' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+      | $SUDO tee "$deb_src_list" >/dev/null
   fi
 }
 
@@ -40,7 +44,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
   need_update=1
 fi
-if [ ! -f /etc/apt/sources.list.d/qiro-deb-src.sources ]; then
+if ! have_deb_src; then
   add_deb_src
   need_update=1
 fi

@@ -21,6 +21,11 @@ void keys_go_to_the_owner();
 void draws_without_lua();
 void exit_then_init_again();
 
+// cases_project_order.cpp
+void project_loaded_after_the_file_opens();
+void project_loaded_before_the_file_opens();
+void project_loaded_before_any_editing_message();
+
 // cases_panel.cpp
 void left_click();
 void system_clicks_reach_only_an_enabled_panel();

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     if (expect_cp932) run_case("shift_jis_paths", shift_jis_paths);
     run_case("track_values_outside_the_bank_touch_nothing", track_values_outside_the_bank_touch_nothing);
     run_case("project_round_trip", project_round_trip);
+    run_case("project_loaded_after_the_file_opens", project_loaded_after_the_file_opens);
+    run_case("project_loaded_before_the_file_opens", project_loaded_before_the_file_opens);
+    run_case("project_loaded_before_any_editing_message", project_loaded_before_any_editing_message);
     run_case("keys_go_to_the_owner", keys_go_to_the_owner);
   } else {
     run_case("draws_without_lua", draws_without_lua);
