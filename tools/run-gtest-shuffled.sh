@@ -8,8 +8,8 @@ dir=$1
 failed=0
 for exe in "$dir"/tests/native/*_test; do
   [ -x "$exe" ] || continue
-  if "$exe" --gtest_shuffle --gtest_brief=1 >"$exe.shuffled.log" 2>&1; then
-    echo "${exe##*/}: $(grep -Eo '[0-9]+ tests?' "$exe.shuffled.log" | head -n 1) passed, shuffled ($(grep -o 'seed of [0-9]*' "$exe.shuffled.log" | head -n 1 || true))"
+  if "$exe" --gtest_shuffle >"$exe.shuffled.log" 2>&1; then
+    echo "${exe##*/}: $(sed -n 's/^\[  PASSED  \] \(.*\)\.$/\1/p' "$exe.shuffled.log") passed in shuffled order, $(grep -o 'seed of [0-9]*' "$exe.shuffled.log" | sed 's/ of / /')"
   else
     failed=1
     echo "${exe##*/}: FAILED run alone and shuffled; log $exe.shuffled.log"
