@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct ClosedForm {
   const char* name;
   Formula level;
 };
+void PrintTo(const ClosedForm& c, std::ostream* os) { *os << c.name; }
 
 int gamma_level(int i, double exponent) {
   return static_cast<int>(std::floor(255.0 * std::pow(i / 255.0, exponent) + 0.5));
@@ -90,6 +92,7 @@ struct Shape {
   const char* name;
   bool full_range;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 const Shape kRising[] = {
     {"contrast", true}, {"punch", true},      {"soften", true},     {"flatten", true},
