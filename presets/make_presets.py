@@ -3,10 +3,12 @@
 presets.qiro_curves (the 12,800-byte project block: the presets as curves
 1, 2, ... in the file's order, the rest identity).
 
-  make_presets.py [--check] [OUTDIR]
+  make_presets.py [--check]
 
-OUTDIR defaults to this script's folder. --check writes nothing: it fails
-when any file there differs from what the formulas give."""
+The files go beside this script, where nothing else should be kept: a
+preset's file is rewritten whenever the formulas change. --check writes
+nothing; it fails when a file there differs from what the formulas give, or
+when a .tcdata file there has no formula."""
 import math
 import os
 import re
@@ -34,7 +36,7 @@ def read_formulas(path):
             line = line.strip()
             if not line or line.startswith("#"):
                 continue
-            name, _, formula = line.partition(" ")
+            name, formula = (line.split(None, 1) + [""])[:2]
             where = "%s:%d" % (path, number)
             if not NAME.match(name) or not formula.strip():
                 raise ValueError("%s: want 'name formula' with a lower-case name" % where)
@@ -60,12 +62,11 @@ def outputs(presets):
 
 
 def main(argv):
-    check = "--check" in argv
-    rest = [a for a in argv if a != "--check"]
-    if len(rest) > 1 or any(a.startswith("-") for a in rest):
+    if argv not in ([], ["--check"]):
         print(__doc__, file=sys.stderr)
         return 2
-    out = rest[0] if rest else HERE
+    check = argv == ["--check"]
+    out = HERE
     try:
         files = outputs(read_formulas(os.path.join(HERE, "formulas.txt")))
     except (OSError, ValueError, SyntaxError) as e:
@@ -77,13 +78,13 @@ def main(argv):
             path = os.path.join(out, name)
             if not os.path.isfile(path) or open(path, "rb").read() != data:
                 stale.append(name)
+        stale += sorted(n for n in os.listdir(out) if n.endswith(".tcdata") and n not in files)
         if stale:
             print("make_presets: differ from formulas.txt (run presets/make_presets.py): %s" % " ".join(stale),
                   file=sys.stderr)
             return 1
         print("make_presets: %d files match formulas.txt" % len(files))
         return 0
-    os.makedirs(out, exist_ok=True)
     for name, data in sorted(files.items()):
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
