@@ -10,6 +10,7 @@ build="$qiro_build"
 out=${1:-$root/docs/images/presets.png}
 columns=6
 
+bash "$root/tools/install-deps.sh"
 python3 "$root/presets/make_presets.py" --check >/dev/null
 qiro_configure_win32
 cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet -j6 >/dev/null
