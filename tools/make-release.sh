@@ -2,7 +2,8 @@
 # Packs build/release/qiro_tonecurve-VERSION.zip from the Windows build: the
 # module, the example scripts and the readmes (the Japanese one in Shift_JIS
 # with CRLF, as Windows editors expect, and in UTF-8), plus EXTRA_FILE... and
-# the preview program once it is built. Then checks what the zip holds.
+# the preview program once it is built, and the preset curves. Then checks
+# what the zip holds.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +46,12 @@ done
 mkdir -p "$stage/preview"
 for f in "${preview_files[@]}"; do
   cp "$preview_dir/$f" "$stage/preview/" && names+=("preview/$f")
+done
+# The preset curves, checked against their formulas first.
+python3 "$root/presets/make_presets.py" --check >/dev/null || fail "presets/ differs from presets/formulas.txt"
+mkdir -p "$stage/presets"
+for f in "$root"/presets/*.tcdata "$root/presets/presets.qiro_curves"; do
+  cp "$f" "$stage/presets/" && names+=("presets/${f##*/}")
 done
 for f in "${extras[@]}"; do
   [ -f "$f" ] || fail "extra file $f does not exist"

@@ -45,6 +45,10 @@ void files_need_a_user_curve();
 void path_of_259_bytes();
 void shift_jis_paths();  // the run with code page 932
 
+// cases_presets.cpp
+void preset_block_loads_as_a_project();
+void preset_file_through_the_load_dialog();
+
 }  // namespace standin
 
 #endif

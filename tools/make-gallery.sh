@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Makes docs/images/presets.png: the test picture of presets/test_scene.py as
+# it is, then through each preset curve in turn, rendered by the preview
+# program with the real module and laid out with labels by gallery_sheet.
+# Usage: tools/make-gallery.sh [OUT.png]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/configure.sh"
+build="$qiro_build"
+out=${1:-$root/docs/images/presets.png}
+columns=6
+
+bash "$root/tools/install-deps.sh"
+python3 "$root/presets/make_presets.py" --check >/dev/null
+qiro_configure_win32
+cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet -j6 >/dev/null
+preview="$build/win32/preview/qiro_tonecurve_preview.exe"
+sheet="$build/win32/presets/gallery_sheet.exe"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+python3 "$root/presets/test_scene.py" "$tmp/scene.png" 208 130
+# The preview saves the curves it was given when it exits: it gets a copy of
+# the block, never the shipped file.
+cp "$root/presets/presets.qiro_curves" "$tmp/presets.qiro_curves"
+curves=(--project "Z:$tmp/presets.qiro_curves")
+
+# Curve n is the n-th preset of formulas.txt; each gets a script of its own.
+mapfile -t names < <(grep -v '^#' "$root/presets/formulas.txt" | awk 'NF { print $1 }')
+args=("Z:$tmp/scene.png" "original")
+for n in "${!names[@]}"; do
+  number=$((n + 1))
+  printf 'require "qiro_tonecurve"\nlocal c = Qiro.get_tonecurve(%d)\nQiro.set_tonecurve(pixels, width, height, c, c, c)\n' \
+    "$number" >"$tmp/curve$number.lua"
+  args+=("Z:$tmp/curve$number.png" "$number  ${names[n]}")
+done
+
+render() {
+  for n in "${!names[@]}"; do
+    wine "$preview" "${curves[@]}" --script "Z:$tmp/curve$((n + 1)).lua" --snapshot "Z:$tmp/curve$((n + 1)).png" \
+      "Z:$tmp/scene.png" | tr -d '\r'
+  done
+  wine "$sheet" "Z:$tmp/gallery.png" "$columns" "${args[@]}" | tr -d '\r'
+}
+source "$root/tools/xvfb.sh"
+qiro_xvfb bash -c "$(declare -p names args curves tmp preview sheet columns); $(declare -f render); set -eo pipefail; render"
+mkdir -p "$(dirname "$out")"
+cp "$tmp/gallery.png" "$out"
+echo "make-gallery: $out (${#names[@]} presets)"
