@@ -51,6 +51,11 @@ bool parse_track(const std::string& fields, AnmTrack& t, std::string& error) {
     error = "needs min <= default <= max and a step above 0";
     return false;
   }
+  // A track bar counts its steps in an int.
+  if (!((t.max - t.min) / step <= ANM_MAX_STEPS)) {
+    error = "has more than " + number_text(ANM_MAX_STEPS) + " steps";
+    return false;
+  }
   t.name = trim(f[0]);
   t.step = step;
   t.declared = true;

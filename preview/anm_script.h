@@ -10,6 +10,7 @@
 namespace preview {
 
 constexpr int ANM_TRACKS = 4;  // track0 .. track3
+constexpr double ANM_MAX_STEPS = 1e9;  // from a track's minimum to its maximum
 
 // --trackK:name,min,max,default[,step]
 struct AnmTrack {

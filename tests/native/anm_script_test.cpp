@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeader{"@a\n--track1:red,0,50,51\n", "line 2: track1 needs min <= default <= max and a step above 0"},
         BadHeader{"@a\n--track1:red,9,1,5\n", "line 2: track1 needs min <= default <= max and a step above 0"},
         BadHeader{"@a\n--track1:red,0,9,5,0\n", "line 2: track1 needs min <= default <= max and a step above 0"},
+        BadHeader{"@a\n--track1:red,0,1e300,0,1e-300\n", "line 2: track1 has more than 1e+09 steps"},
+        BadHeader{"@a\n--track1:red,-1e308,1e308,0\n", "line 2: track1 has more than 1e+09 steps"},
         BadHeader{"@a\n\n--track4:x,0,1,0\n", "line 3: track4: only track0 to track3 and check0 exist"},
         BadHeader{"@a\n--check1:x,0\n", "line 2: check1: only track0 to track3 and check0 exist"},
         BadHeader{"@a\n--check0:x,2\n", "line 2: check0 needs name,default with a default of 0 or 1"},
