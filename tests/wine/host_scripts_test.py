@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The shipped host effects and the preview's handling of bad input, under Wine.
 
-  host_scripts_test.py effects PREVIEW_EXE MODULE LUA51_DLL ANM_FILE beside|plugins
+  host_scripts_test.py effects PREVIEW_EXE MODULE LUA51_DLL ANM_FILE beside|plugins [names]
       lays out a host folder (the module beside the script folder or in its
       plugins), runs every effect of ANM_FILE through the preview's --snapshot
       on a small picture with curves from a file written here, and compares
-      each pixel with the mapping computed here.
+      each pixel with the mapping computed here. With "names" the effects
+      are picked by their Japanese names (needs Wine's code page 932).
   host_scripts_test.py file ANM_FILE
       the file's bytes: Shift_JIS, CRLF, the effects' names.
   host_scripts_test.py bad-input PREVIEW_EXE MODULE LUA51_DLL ANM_FILE
@@ -156,7 +157,10 @@ def effect_cases(bank):
     ]
 
 
-def run_effects(layout):
+EFFECT_NAMES = ["トーンカーブ適用", "トーンカーブ混合", "トーンカーブ回転"]
+
+
+def run_effects(layout, by_name):
     bank = curve_bank()
     curves = layout.path("bank.qiro_curves")
     with open(curves, "wb") as f:
@@ -170,7 +174,8 @@ def run_effects(layout):
         out = layout.path("out.png")
         if os.path.exists(out):
             os.remove(out)
-        rc, err = layout.run("--script", win(layout.anm), "--effect", number, *settings, "--curves", win(curves),
+        effect = EFFECT_NAMES[number - 1] if by_name else number
+        rc, err = layout.run("--script", win(layout.anm), "--effect", effect, *settings, "--curves", win(curves),
                              "--snapshot", win(out), win(picture))
         check(rc == 0 and not err, "%s: exit %d %s" % (what, rc, err))
         if rc != 0:
@@ -274,7 +279,7 @@ def check_file_bytes(anm):
     except UnicodeDecodeError:
         pass
     names = [l[1:] for l in text.split("\r\n") if l.startswith("@")]
-    check(names == ["トーンカーブ適用", "トーンカーブ混合", "トーンカーブ回転"], "effect names: %s" % names)
+    check(names == EFFECT_NAMES, "effect names: %s" % names)
 
 
 def main():
@@ -285,7 +290,7 @@ def main():
     mode, exe, module, lua_dll, anm = sys.argv[1:6]
     layout = Layout(exe, module, lua_dll, anm, sys.argv[6] if len(sys.argv) > 6 else "beside")
     try:
-        run_effects(layout) if mode == "effects" else run_bad_input(layout)
+        run_effects(layout, sys.argv[7:] == ["names"]) if mode == "effects" else run_bad_input(layout)
     finally:
         shutil.rmtree(layout.root, ignore_errors=True)
     print("%s: %s" % (mode, "FAILED" if fails else "passed"))
