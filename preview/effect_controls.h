@@ -22,6 +22,7 @@ class EffectControls {
   // writes its value into `effect` and calls on_change.
   bool create(HWND owner, AnmEffect& effect, int x, int y, std::function<void()> on_change);
   void destroy();
+  HWND window() const { return window_; }
 
  private:
   static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);

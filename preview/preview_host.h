@@ -45,6 +45,7 @@ class PreviewHost {
   HWND picture_window() const { return picture_; }
   HWND panel() const { return GetDlgItem(settings_, qiro::EDITOR_ID); }
   HWND trackbar() const { return trackbar_; }
+  HWND effect_window() const { return effect_controls_.window(); }  // host scripts only
   const Image& original() const { return original_; }
   const Image& rendered() const { return rendered_; }
   const std::string& last_script_error() const { return script_error_; }
