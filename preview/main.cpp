@@ -78,16 +78,18 @@ bool open_host_script(preview::Options& options, const std::string& selector,
   if (!effect) return false;
   options.effect = *effect;
   for (const auto& [key, value] : settings) {
-    const bool check = key.rfind("check", 0) == 0;
-    const std::string k = key.substr(5);
+    const std::string kind = key.substr(0, 5), k = key.substr(5);
     if (k.size() != 1 || k[0] < '0' || k[0] > '9') {
-      error = "--" + key.substr(0, 5) + " wants K=V with K a digit, not " + k;
+      error = "--" + kind + " wants K=V with K one digit, not \"" + k + "\"";
       return false;
     }
-    const bool ok = check ? (k == "0" ? preview::set_check(options.effect, value, error)
-                                      : (error = "only check0 exists, not check" + k, false))
-                          : preview::set_track(options.effect, k[0] - '0', value, error);
-    if (!ok) return false;
+    if (kind == "check" && k != "0") {
+      error = "only check0 exists, not check" + k;
+      return false;
+    }
+    if (!(kind == "check" ? preview::set_check(options.effect, value, error)
+                          : preview::set_track(options.effect, k[0] - '0', value, error)))
+      return false;
   }
   return true;
 }
