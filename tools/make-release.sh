@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs build/release/qiro_tonecurve-VERSION.zip from the Windows build: the
-# module, the host's effect scripts in script/, the example scripts and the readmes (the Japanese one in Shift_JIS
+# module, the example scripts and the readmes (the Japanese one in Shift_JIS
 # with CRLF, as Windows editors expect, and in UTF-8), plus EXTRA_FILE... and
-# the preview program once it is built. Then checks what the zip holds.
+# the preview program once it is built, and the host effects in script/. Then checks what the zip holds.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
