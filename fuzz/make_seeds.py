@@ -194,7 +194,22 @@ def panel_seeds():
     write("panel_logic_fuzz", "frame-presses-outside-bank", frame)
 
 
+# --- anm_script_fuzz: flags, selector, track index + 1, value, then the file.
+def anm(multi, selector, track, value, text):
+    return u8(multi) + u8(len(selector)) + selector + u8(track + 1) + u8(len(value)) + value + text
+
+
+def anm_seeds():
+    shipped = open(os.path.join(HERE, "..", "host-scripts", "@qiro_tonecurve.anm"), "rb").read()
+    write("anm_script_fuzz", "shipped-effects", anm(1, b"2", 2, b"255", shipped))
+    write("anm_script_fuzz", "plain-file-fractional-step",
+          anm(0, b"", 1, b"1.7", b"--track1:size,-5,5,0.5,0.5\n--check0:all,1\nobj.track1 = 1\n"))
+    write("anm_script_fuzz", "headers-at-their-limits",
+          anm(1, b"b", 0, b"1e999", b"@a\r\n--track0:x,0,1e9,0,1\r\n@b\n--track3:y,-1,1,1,1e-300\n"))
+
+
 if __name__ == "__main__":
     bank_seeds()
     lua_seeds()
     panel_seeds()
+    anm_seeds()

@@ -74,6 +74,9 @@ constexpr int FILTER_BUTTON_ID = 12004;
 // flag bits used here.
 constexpr int FILTER_FLAG_ALWAYS_ACTIVE = 0x4;
 constexpr int FILTER_FLAG_WINDOW_SIZE = 0x4000;
+// With FILTER_FLAG_WINDOW_SIZE, x and y of FILTER_WINDOW_SIZE_ADD + n add n
+// pixels to the settings window's default width and height.
+constexpr int FILTER_WINDOW_SIZE_ADD = 0x30000000;
 
 static_assert(sizeof(void*) == 4, "the host's records are 32-bit");
 static_assert(sizeof(FILTER_DLL) == 140, "FILTER_DLL is 140 bytes");

@@ -1,7 +1,10 @@
 #include "demo_session.h"
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace preview {
 
@@ -74,6 +77,32 @@ int s_level(int x) {
   double t = 1.0 / (1.0 + std::exp(-(x - 128) / 28.0));
   double lo = 1.0 / (1.0 + std::exp(128 / 28.0)), hi = 1.0 / (1.0 + std::exp(-127 / 28.0));
   return static_cast<int>(std::lround(255.0 * (t - lo) / (hi - lo)));
+}
+
+// A user moving a host effect's first track bar away and back: the picture
+// must be rendered again each time, differ while it is away and come back.
+bool move_effect_track(PreviewHost& host, std::string& error) {
+  HWND controls = host.effect_window();
+  HWND bar = controls ? FindWindowExA(controls, nullptr, TRACKBAR_CLASSA, nullptr) : nullptr;
+  if (!bar) {
+    error = "the effect's controls have no track bar";
+    return false;
+  }
+  const LRESULT pos = SendMessageA(bar, TBM_GETPOS, 0, 0);
+  const std::vector<std::uint8_t> shown = host.rendered().bgra;
+  const int redraws = host.redraws();
+  bool changed = false;
+  for (LRESULT to : {pos == 1 ? LRESULT{2} : LRESULT{1}, pos}) {
+    SendMessageA(bar, TBM_SETPOS, TRUE, to);
+    SendMessageA(controls, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(bar));
+    pump();
+    if (!changed) changed = host.rendered().bgra != shown;
+  }
+  if (host.redraws() != redraws + 2 || !changed || host.rendered().bgra != shown) {
+    error = "moving the effect's track bar did not render the picture again as it should";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -174,6 +203,14 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   if (!host.last_script_error().empty()) {
     error = "script: " + host.last_script_error();
     return false;
+  }
+  const std::string effect_shot = out_dir + "\\effect.png";
+  if (host.effect_window()) {
+    if (!move_effect_track(host, error)) return false;
+    if (!save_png(effect_shot, capture_client(host.effect_window()))) {
+      error = "cannot write " + effect_shot;
+      return false;
+    }
   }
   if (!save_png(shot, capture_client(host.settings_window())) ||
       !save_png(before, host.original()) || !save_png(after, host.rendered())) {

@@ -31,26 +31,35 @@ std::wstring wide(const std::string& s) {
 
 }  // namespace
 
-bool load_image(const std::string& path, Image& out) {
+bool load_image(const std::string& path, Image& out, std::string& error) {
   Com<IWICImagingFactory> f;
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
   Com<IWICFormatConverter> conv;
+  error = "cannot be read as a picture";
   if (!factory(f)) return false;
   if (FAILED(f->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
                                           WICDecodeMetadataCacheOnDemand, decoder.out())))
     return false;
   if (FAILED(decoder->GetFrame(0, frame.out()))) return false;
+  UINT w = 0, h = 0;
+  if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) return false;
+  // Refused before decoding: too many pixels would exhaust the address space.
+  if (static_cast<unsigned long long>(w) * h > MAX_PICTURE_PIXELS) {
+    error = std::to_string(w) + " x " + std::to_string(h) + " pixels is too large (at most " +
+            std::to_string(MAX_PICTURE_PIXELS / 1'000'000) + " million)";
+    return false;
+  }
   if (FAILED(f->CreateFormatConverter(conv.out()))) return false;
   if (FAILED(conv->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                               nullptr, 0.0, WICBitmapPaletteTypeCustom)))
     return false;
-  UINT w = 0, h = 0;
-  if (FAILED(conv->GetSize(&w, &h)) || w == 0 || h == 0 || w > 16384 || h > 16384) return false;
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
   out.bgra.assign(static_cast<std::size_t>(w) * h * 4, 0);
-  return SUCCEEDED(conv->CopyPixels(nullptr, w * 4, static_cast<UINT>(out.bgra.size()), out.bgra.data()));
+  if (FAILED(conv->CopyPixels(nullptr, w * 4, static_cast<UINT>(out.bgra.size()), out.bgra.data()))) return false;
+  error.clear();
+  return true;
 }
 
 bool save_png(const std::string& path, const Image& image) {

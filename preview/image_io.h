@@ -16,8 +16,13 @@ struct Image {
 };
 
 // Paths are ANSI strings, as everywhere else in the preview.
-// Any format WIC decodes (PNG, BMP, JPEG, ...). Returns false on failure.
-bool load_image(const std::string& path, Image& out);
+// The most pixels a picture may have: the preview holds three copies of it
+// in a 32-bit process.
+constexpr unsigned long long MAX_PICTURE_PIXELS = 40'000'000;
+
+// Any format WIC decodes (PNG, BMP, JPEG, ...). Returns false with a reason
+// on failure; may throw std::bad_alloc.
+bool load_image(const std::string& path, Image& out, std::string& error);
 // Writes a PNG. Returns false on failure.
 bool save_png(const std::string& path, const Image& image);
 

@@ -1,13 +1,19 @@
 // qiro_tonecurve_preview: try the module without the video editor.
-//   qiro_tonecurve_preview.exe [--module M.auf] [--script S.lua] [--project P]
+//   qiro_tonecurve_preview.exe [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]
+//                              [--track K=V]... [--check 0=V]] [--project P | --curves C]
 //                              [--demo OUTDIR | --snapshot OUT.png] [picture]
 #include <windows.h>
 #include <objbase.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "preview/anm_script.h"
 #include "preview/demo_session.h"
 #include "preview/preview_host.h"
 
@@ -21,11 +27,80 @@ std::string exe_folder() {
   return cut == std::string::npos ? std::string(".") : s.substr(0, cut);
 }
 
+std::string full_path(const std::string& path) {
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  return n == 0 || n >= MAX_PATH ? path : std::string(full, n);
+}
+
+std::string folder_of(const std::string& path) {
+  std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+}
+
+std::string file_name_of(const std::string& path) {
+  std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool ends_with_anm(const std::string& path) {
+  return path.size() > 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".anm") == 0;
+}
+
+bool exists(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 int usage() {
   std::fprintf(stderr,
-               "usage: qiro_tonecurve_preview [--module M.auf] [--script S.lua] [--project P]\n"
+               "usage: qiro_tonecurve_preview [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]\n"
+               "                              [--track K=V]... [--check 0=V]] [--project P | --curves C]\n"
                "                              [--demo OUTDIR | --snapshot OUT.png] [picture]\n");
   return 2;
+}
+
+// The effect to run from a host script file, with the user's values for
+// its controls; false with a reason that names what is wrong.
+bool open_host_script(preview::Options& options, const std::string& selector,
+                      const std::vector<std::pair<std::string, std::string>>& settings, std::string& error) {
+  std::ifstream in(options.script_path, std::ios::binary);
+  std::ostringstream bytes;
+  if (!(in && bytes << in.rdbuf())) {
+    error = "cannot read the file";
+    return false;
+  }
+  std::string name = file_name_of(options.script_path);
+  name.resize(name.size() - 4);
+  std::vector<preview::AnmEffect> effects;
+  if (!preview::parse_anm(bytes.str(), !name.empty() && name[0] == '@', name, effects, error)) return false;
+  const preview::AnmEffect* effect = preview::find_effect(effects, selector, error);
+  if (!effect) return false;
+  options.effect = *effect;
+  for (const auto& [key, value] : settings) {
+    const std::string kind = key.substr(0, 5), k = key.substr(5);
+    if (k.size() != 1 || k[0] < '0' || k[0] > '9') {
+      error = "--" + kind + " wants K=V with K one digit, not \"" + k + "\"";
+      return false;
+    }
+    if (kind == "check" && k != "0") {
+      error = "only check0 exists, not check" + k;
+      return false;
+    }
+    if (!(kind == "check" ? preview::set_check(options.effect, value, error)
+                          : preview::set_track(options.effect, k[0] - '0', value, error)))
+      return false;
+  }
+  return true;
+}
+
+// The module a host script would find from its script folder: in the folder
+// above it, else in that folder's plugins; else the preview's own copy.
+std::string module_for_script(const std::string& script, const std::string& fallback) {
+  const std::string base = folder_of(folder_of(script));
+  for (const std::string& m : {base + "\\qiro_tonecurve.auf", base + "\\plugins\\qiro_tonecurve.auf"})
+    if (exists(m)) return m;
+  return fallback;
 }
 
 }  // namespace
@@ -33,9 +108,9 @@ int usage() {
 int main(int argc, char** argv) {
   preview::Options options;
   const std::string here = exe_folder();
-  options.module_path = here + "\\qiro_tonecurve.auf";
   options.script_path = here + "\\preview.lua";
-  std::string demo_dir, snapshot;
+  std::string demo_dir, snapshot, effect, module;
+  std::vector<std::pair<std::string, std::string>> settings;  // ("trackK" or "checkK", value)
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -43,16 +118,43 @@ int main(int argc, char** argv) {
       into = argv[++i];
       return true;
     };
-    if (a == "--module") { if (!value(options.module_path)) return usage(); }
+    auto setting = [&](const char* kind) {
+      std::string kv;
+      if (!value(kv) || kv.find('=') == std::string::npos) return false;
+      settings.emplace_back(kind + kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
+      return true;
+    };
+    if (a == "--module") { if (!value(module)) return usage(); }
     else if (a == "--script") { if (!value(options.script_path)) return usage(); }
+    else if (a == "--effect") { if (!value(effect)) return usage(); }
+    else if (a == "--track") { if (!setting("track")) return usage(); }
+    else if (a == "--check") { if (!setting("check")) return usage(); }
     else if (a == "--project") { if (!value(options.project_path)) return usage(); }
+    else if (a == "--curves") { if (!value(options.curves_path)) return usage(); }
     else if (a == "--demo") { if (!value(demo_dir)) return usage(); }
     else if (a == "--snapshot") { if (!value(snapshot)) return usage(); }
     else if (!a.empty() && a[0] == '-') return usage();
     else options.picture_path = a;
   }
+  if (!options.project_path.empty() && !options.curves_path.empty()) return usage();
+  options.host_script = ends_with_anm(options.script_path);
+  if (!options.host_script && (!effect.empty() || !settings.empty())) {
+    std::fprintf(stderr, "preview: --effect, --track and --check are for host scripts (.anm)\n");
+    return 2;
+  }
+  if (options.host_script) {
+    options.script_path = full_path(options.script_path);
+    std::string error;
+    if (!open_host_script(options, effect, settings, error)) {
+      std::fprintf(stderr, "preview: %s: %s\n", options.script_path.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  options.module_path = !module.empty() ? module
+                        : options.host_script ? module_for_script(options.script_path, here + "\\qiro_tonecurve.auf")
+                                              : here + "\\qiro_tonecurve.auf";
   // The curves travel between runs next to the picture, as a project would.
-  if (options.project_path.empty()) {
+  if (options.project_path.empty() && options.curves_path.empty()) {
     options.project_path = options.picture_path.empty()
                                ? (demo_dir.empty() ? here : demo_dir) + "\\test_picture.qiro_curves"
                                : options.picture_path + ".qiro_curves";
@@ -68,9 +170,11 @@ int main(int argc, char** argv) {
       rc = 1;
     } else if (!snapshot.empty()) {
       // One redraw through the script, written out: for trying a script.
-      if (!host.last_script_error().empty() || !preview::save_png(snapshot, host.rendered())) {
-        std::fprintf(stderr, "preview snapshot: %s\n",
-                     host.last_script_error().empty() ? "cannot write the picture" : host.last_script_error().c_str());
+      // A script error was reported by that redraw.
+      if (!host.last_script_error().empty()) {
+        rc = 1;
+      } else if (!preview::save_png(snapshot, host.rendered())) {
+        std::fprintf(stderr, "preview: cannot write %s\n", snapshot.c_str());
         rc = 1;
       }
     } else if (!demo_dir.empty()) {
@@ -85,7 +189,10 @@ int main(int argc, char** argv) {
         DispatchMessageA(&m);
       }
     }
-    host.stop();
+    if (!host.stop(error)) {
+      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      rc = 1;
+    }
   }
   CoUninitialize();
   return rc;

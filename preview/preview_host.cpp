@@ -4,17 +4,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace preview {
 
 namespace {
 
-constexpr UINT kEditingChanged = WM_USER + 112;  // the host's "file opened/closed"
 constexpr int kSettingsClientWidth = 300;
-constexpr int kControlsHeight = 200;             // track bar and buttons above the panel
-constexpr int kPanelRoom = 265;                  // what the filter's size asks for
-constexpr int kButtonId = 12004;
+constexpr int kControlsHeight = 200;  // track bar and buttons above the panel
 constexpr int kButtons = 5;
+// A notional timeline for host scripts: every redraw is the next frame.
+constexpr int kTotalFrames = 300;
+constexpr double kFramesPerSecond = 30;
 const char kSettingsClass[] = "QiroPreviewSettings";
 const char kPictureClass[] = "QiroPreviewPicture";
 
@@ -25,19 +26,72 @@ std::string folder_of(const std::string& path) {
   return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
 }
 
+// The extra height the filter's descriptor asks of the settings window for
+// its panel: y is FILTER_WINDOW_SIZE_ADD plus that many pixels.
+int panel_room(const FILTER& f) {
+  return (f.flag & FILTER_FLAG_WINDOW_SIZE) && f.y >= FILTER_WINDOW_SIZE_ADD ? f.y - FILTER_WINDOW_SIZE_ADD : 0;
+}
+
+// The whole file, if it is a regular file no larger than `limit` bytes.
+enum class Read { ok, missing, failed };
+Read read_file(const std::string& path, std::size_t limit, std::vector<char>& out) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) {
+    DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? Read::missing : Read::failed;
+  }
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(f, &size) && static_cast<unsigned long long>(size.QuadPart) <= limit;
+  DWORD got = 0;
+  if (ok) {
+    out.assign(static_cast<std::size_t>(size.QuadPart), 0);
+    ok = ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size();
+  } else if (static_cast<unsigned long long>(size.QuadPart) > limit) {
+    out.assign(limit + 1, 0);  // too long: the caller only needs to know that
+    ok = true;
+  }
+  CloseHandle(f);
+  return ok ? Read::ok : Read::failed;
+}
+
+std::string windows_error(DWORD code) {
+  char text[256] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                 sizeof text, nullptr);
+  std::string s = text;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+  return s.empty() ? "error " + std::to_string(code) : s;
+}
+
 }  // namespace
 
-BOOL PreviewHost::is_editing(void*) { return g_host && g_host->started_; }
+BOOL __cdecl PreviewHost::is_editing(void*) { return g_host && g_host->started_; }
+
+// The picture and its two working copies, or a clear refusal: a picture too
+// large for this 32-bit process must not end it.
+bool PreviewHost::open_picture(std::string& error) {
+  try {
+    if (options_.picture_path.empty()) {
+      original_ = test_picture(512, 256);
+    } else if (!load_image(options_.picture_path, original_, error)) {
+      error = "picture " + options_.picture_path + ": " + error;
+      return false;
+    }
+    rendered_ = original_;
+    if (options_.host_script) work_.assign(original_.bgra.size(), 0);
+  } catch (const std::bad_alloc&) {
+    original_ = rendered_ = Image{};
+    work_.clear();
+    error = "picture " + options_.picture_path + ": too large to hold in memory";
+    return false;
+  }
+  return true;
+}
 
 bool PreviewHost::start(std::string& error) {
   g_host = this;
-  if (options_.picture_path.empty()) {
-    original_ = test_picture(512, 256);
-  } else if (!load_image(options_.picture_path, original_)) {
-    error = "cannot read picture " + options_.picture_path;
-    return false;
-  }
-  rendered_ = original_;
+  if (!open_picture(error)) return false;
 
   char full[MAX_PATH];
   if (!GetFullPathNameA(options_.module_path.c_str(), MAX_PATH, full, nullptr)) {
@@ -58,15 +112,17 @@ bool PreviewHost::start(std::string& error) {
   }
   // The instance starts as a copy of the descriptor; the host fills the rest.
   std::memcpy(&filter_, get_table(), sizeof filter_);
-  exfunc_slots_.assign(64, nullptr);
-  exfunc_slots_[4] = reinterpret_cast<void*>(&PreviewHost::is_editing);
+  exfunc_.is_editing = &PreviewHost::is_editing;
   track_[0] = filter_.track_default ? filter_.track_default[0] : 1;
   filter_.track = track_;
   filter_.check = check_;
-  filter_.exfunc = reinterpret_cast<EXFUNC*>(exfunc_slots_.data());
+  filter_.exfunc = &exfunc_;
   filter_.dll_hinst = module_;
+  // A bad curves file stops the preview before anything could be saved over it.
+  if (!read_curves(error)) return false;
 
-  if (!runner_.open(folder_of(options_.module_path), error)) return false;
+  // A host script finds the module on its own, as in the host.
+  if (!runner_.open(options_.host_script ? std::string() : folder_of(options_.module_path), error)) return false;
   if (!create_windows(error)) return false;
   filter_.hwnd = settings_;
   if (filter_.func_init && !filter_.func_init(&filter_)) {
@@ -76,9 +132,18 @@ bool PreviewHost::start(std::string& error) {
   // Opening a "file": the module enables its panel and resets the curves,
   // then the project's curves come back.
   started_ = true;
-  SendMessageA(settings_, kEditingChanged, 0, 0);
-  load_project();
-  if (filter_.func_update) filter_.func_update(&filter_, 0);
+  SendMessageA(settings_, WM_FILTER_EDITING_CHANGED, 0, 0);
+  if (!curves_.empty() && filter_.func_project_load)
+    filter_.func_project_load(&filter_, nullptr, curves_.data(), static_cast<int>(curves_.size()));
+  if (filter_.func_update) filter_.func_update(&filter_, FILTER_UPDATE_STATUS_ALL);
+  if (options_.host_script) {
+    RECT pr;
+    GetWindowRect(picture_, &pr);
+    if (!effect_controls_.create(owner_, options_.effect, pr.left, pr.bottom, [this] { redraw(); })) {
+      error = "cannot create the effect's controls";
+      return false;
+    }
+  }
   redraw();
   ShowWindow(picture_, SW_SHOW);
   ShowWindow(settings_, SW_SHOW);
@@ -87,14 +152,16 @@ bool PreviewHost::start(std::string& error) {
   return true;
 }
 
-void PreviewHost::stop() {
-  if (!module_) return;
-  if (started_) save_project();
+bool PreviewHost::stop(std::string& error) {
+  if (!module_) return true;
+  const bool saved = !started_ || save_project(error);
   if (filter_.func_exit) filter_.func_exit(&filter_);
+  effect_controls_.destroy();
   if (settings_) DestroyWindow(settings_);
   if (picture_) DestroyWindow(picture_);
   settings_ = picture_ = nullptr;
   started_ = false;
+  return saved;
 }
 
 bool PreviewHost::create_windows(std::string& error) {
@@ -122,7 +189,7 @@ bool PreviewHost::create_windows(std::string& error) {
   owner_ = picture_;
 
   const DWORD set_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT sr{0, 0, kSettingsClientWidth, kControlsHeight + kPanelRoom};
+  RECT sr{0, 0, kSettingsClientWidth, kControlsHeight + panel_room(filter_)};
   AdjustWindowRect(&sr, set_style, FALSE);
   settings_ = CreateWindowExA(WS_EX_TOOLWINDOW, kSettingsClass, filter_.name ? filter_.name : "",
                               set_style, 0, 0, sr.right - sr.left, sr.bottom - sr.top, owner_,
@@ -155,7 +222,7 @@ void PreviewHost::layout_controls() {
   track_value_ = child("STATIC", num, SS_RIGHT, 252, 12, 36, 18, -1);
   for (int i = 0; i < kButtons && i < filter_.check_n; ++i) {
     const char* caption = filter_.check_name ? filter_.check_name[i] : "";
-    child("BUTTON", caption, BS_PUSHBUTTON, 20, 40 + 31 * i, 260, 26, kButtonId + i);
+    child("BUTTON", caption, BS_PUSHBUTTON, 20, 40 + 31 * i, 260, 26, FILTER_BUTTON_ID + i);
   }
 }
 
@@ -168,37 +235,84 @@ void PreviewHost::redraw() {
   rendered_.bgra = original_.bgra;
   ++redraws_;
   script_error_.clear();
-  if (!runner_.run(options_.script_path, rendered_.bgra.data(), rendered_.width, rendered_.height,
-                   track_[0], redraws_, script_error_)) {
-    std::fprintf(stderr, "script: %s\n", script_error_.c_str());
+  bool ok;
+  if (options_.host_script) {
+    ObjFrame obj;
+    obj.image = rendered_.bgra.data();
+    obj.work = work_.data();
+    obj.width = rendered_.width;
+    obj.height = rendered_.height;
+    obj.frame = (redraws_ - 1) % kTotalFrames;
+    obj.total_frames = kTotalFrames;
+    obj.time = obj.frame / kFramesPerSecond;
+    obj.script_folder = folder_of(options_.script_path) + "\\";
+    ok = runner_.run_effect(options_.script_path, options_.effect, obj, script_error_);
+  } else {
+    ok = runner_.run(options_.script_path, rendered_.bgra.data(), rendered_.width, rendered_.height, track_[0],
+                     redraws_, script_error_);
   }
+  // One line per failure, naming the file (Lua names it where it knows the line).
+  if (!ok && script_error_.compare(0, options_.script_path.size(), options_.script_path) != 0)
+    script_error_ = options_.script_path + ": " + script_error_;
+  if (!ok) std::fprintf(stderr, "preview: %s\n", script_error_.c_str());
   if (picture_) InvalidateRect(picture_, nullptr, FALSE);
 }
 
-void PreviewHost::load_project() {
-  if (!filter_.func_project_load || options_.project_path.empty()) return;
-  HANDLE f = CreateFileA(options_.project_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  std::vector<char> data(64 * 1024);
-  DWORD got = 0;
-  BOOL ok = ReadFile(f, data.data(), static_cast<DWORD>(data.size()), &got, nullptr);
-  CloseHandle(f);
-  if (ok && got > 0) filter_.func_project_load(&filter_, nullptr, data.data(), static_cast<int>(got));
+// The curves to start from: the --curves file, else the project if it
+// exists. Either must be exactly the block the module saves, or it is
+// refused and left as it is.
+bool PreviewHost::read_curves(std::string& error) {
+  const std::string& path = options_.curves_path.empty() ? options_.project_path : options_.curves_path;
+  int size = 0;
+  if (path.empty() || !filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) ||
+      size <= 0)
+    return true;
+  switch (read_file(path, static_cast<std::size_t>(size), curves_)) {
+    case Read::missing:
+      if (options_.curves_path.empty()) return true;  // a new project
+      error = "curves file " + path + " does not exist";
+      return false;
+    case Read::failed:
+      error = "cannot read curves file " + path + ": " + windows_error(GetLastError());
+      return false;
+    case Read::ok:
+      break;
+  }
+  if (curves_.size() != static_cast<std::size_t>(size)) {
+    error = path + " is not a curves file (" + std::to_string(size) + " bytes expected, " +
+            (curves_.size() > static_cast<std::size_t>(size) ? "more" : std::to_string(curves_.size())) +
+            " found); it is left as it is";
+    curves_.clear();
+    return false;
+  }
+  return true;
 }
 
-void PreviewHost::save_project() {
-  if (!filter_.func_project_save || options_.project_path.empty()) return;
+// Written beside the project and then moved over it, so a failed write
+// never costs the old file.
+bool PreviewHost::save_project(std::string& error) {
+  if (!options_.curves_path.empty() || options_.project_path.empty() || !filter_.func_project_save) return true;
   int size = 0;
-  if (!filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0) return;
+  if (!filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0) return true;
   std::vector<char> data(static_cast<std::size_t>(size));
-  if (!filter_.func_project_save(&filter_, nullptr, data.data(), &size)) return;
-  HANDLE f = CreateFileA(options_.project_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  DWORD put = 0;
-  WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &put, nullptr);
-  CloseHandle(f);
+  if (!filter_.func_project_save(&filter_, nullptr, data.data(), &size)) return true;
+  const std::string& path = options_.project_path;
+  const std::string temp = path + ".saving";
+  HANDLE f = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD put = 0, code = 0;
+  if (f == INVALID_HANDLE_VALUE) {
+    code = GetLastError();
+  } else {
+    if (!WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &put, nullptr) || put != data.size())
+      code = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    if (!CloseHandle(f) && !code) code = GetLastError();
+    if (!code && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      code = GetLastError();
+    if (code) DeleteFileA(temp.c_str());
+  }
+  if (!code) return true;
+  error = "cannot write curves file " + path + ": " + windows_error(code);
+  return false;
 }
 
 LRESULT CALLBACK PreviewHost::settings_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -211,7 +325,7 @@ LRESULT CALLBACK PreviewHost::settings_proc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         char num[16];
         std::snprintf(num, sizeof num, "%d", pos);
         SetWindowTextA(h->track_value_, num);
-        if (h->filter_.func_update) h->filter_.func_update(&h->filter_, 0x10000);
+        if (h->filter_.func_update) h->filter_.func_update(&h->filter_, FILTER_UPDATE_STATUS_TRACK + 0);
         h->redraw();
       }
       return 0;

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "host/host_abi.h"
+#include "host/panel_logic.h"
+#include "preview/anm_script.h"
+#include "preview/effect_controls.h"
 #include "preview/image_io.h"
 #include "preview/script_runner.h"
 
@@ -19,8 +22,11 @@ namespace preview {
 struct Options {
   std::string module_path;   // qiro_tonecurve.auf
   std::string script_path;   // run on every redraw
+  bool host_script = false;  // script_path is a host script file; `effect` is the one to run
+  AnmEffect effect;
   std::string picture_path;  // empty: the built-in test picture
-  std::string project_path;  // the curves between runs
+  std::string project_path;  // the curves between runs, saved on exit
+  std::string curves_path;   // or the curves to start from, never saved
 };
 
 class PreviewHost {
@@ -31,13 +37,15 @@ class PreviewHost {
 
   // Loads module and picture, creates the windows and opens the "file".
   bool start(std::string& error);
-  // Saves the project and lets the module close its panel.
-  void stop();
+  // Saves the project and lets the module close its panel. False (with a
+  // reason) when the project could not be written.
+  bool stop(std::string& error);
 
   HWND settings_window() const { return settings_; }
   HWND picture_window() const { return picture_; }
-  HWND panel() const { return GetDlgItem(settings_, 12345); }
+  HWND panel() const { return GetDlgItem(settings_, qiro::EDITOR_ID); }
   HWND trackbar() const { return trackbar_; }
+  HWND effect_window() const { return effect_controls_.window(); }  // host scripts only
   const Image& original() const { return original_; }
   const Image& rendered() const { return rendered_; }
   const std::string& last_script_error() const { return script_error_; }
@@ -49,18 +57,20 @@ class PreviewHost {
  private:
   static LRESULT CALLBACK settings_proc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK picture_proc(HWND, UINT, WPARAM, LPARAM);
-  static BOOL is_editing(void* editp);
+  static BOOL __cdecl is_editing(void* editp);
 
+  bool open_picture(std::string& error);
   bool create_windows(std::string& error);
   void layout_controls();
   void redraw();
-  void load_project();
-  void save_project();
+  bool read_curves(std::string& error);
+  bool save_project(std::string& error);
 
   Options options_;
   HMODULE module_ = nullptr;
   FILTER filter_{};
-  std::vector<void*> exfunc_slots_;  // the host's function table; only slot 4 is used
+  EXFUNC exfunc_{};  // the host's function table; only is_editing is called
+  std::vector<char> curves_;  // the project read at start, put into the module once it runs
   int track_[1] = {1};
   int check_[5] = {};
   HWND owner_ = nullptr;
@@ -70,6 +80,8 @@ class PreviewHost {
   HWND track_value_ = nullptr;
   Image original_;
   Image rendered_;
+  std::vector<std::uint8_t> work_;  // the host script's getpixeldata copy
+  EffectControls effect_controls_;
   ScriptRunner runner_;
   std::string script_error_;
   int redraws_ = 0;

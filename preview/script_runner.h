@@ -6,9 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "preview/anm_script.h"
+
 struct lua_State;
 
 namespace preview {
+
+// What the host's `obj` table shows an effect for one frame.
+struct ObjFrame {
+  std::uint8_t* image = nullptr;  // width*height BGRA words: putpixeldata writes here
+  std::uint8_t* work = nullptr;   // as many bytes: getpixeldata hands this out
+  int width = 0, height = 0;
+  int frame = 0, total_frames = 1;
+  double time = 0;
+  std::string script_folder;  // with a trailing backslash
+};
 
 class ScriptRunner {
  public:
@@ -17,8 +29,10 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
   ~ScriptRunner();
 
-  // A fresh state with the standard libraries; module_dir is searched first
-  // for "?.auf", so require "qiro_tonecurve" finds the module the preview loaded.
+  // A fresh state with the standard libraries. A module_dir is searched
+  // first for "?.auf", so require "qiro_tonecurve" finds the module the
+  // preview loaded; without one package.cpath stays as the runtime sets it,
+  // as in the host.
   bool open(const std::string& module_dir, std::string& error);
 
   // Runs the script with globals pixels (light userdata on width*height BGRA
@@ -26,7 +40,12 @@ class ScriptRunner {
   bool run(const std::string& script, std::uint8_t* pixels, int width, int height, int curve,
            int frame, std::string& error);
 
+  // Runs one effect of the host script `file` with a global obj as the host
+  // gives it; errors name the file and, where Lua knows it, the line.
+  bool run_effect(const std::string& file, const AnmEffect& effect, ObjFrame& obj, std::string& error);
+
  private:
+  bool call(int load_status, std::string& error);
   lua_State* L_ = nullptr;
 };
 

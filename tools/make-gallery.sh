@@ -20,10 +20,8 @@ sheet="$build/win32/presets/gallery_sheet.exe"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 python3 "$root/presets/test_scene.py" "$tmp/scene.png" 208 130
-# The preview saves the curves it was given when it exits: it gets a copy of
-# the block, never the shipped file.
-cp "$root/presets/presets.qiro_curves" "$tmp/presets.qiro_curves"
-curves=(--project "Z:$tmp/presets.qiro_curves")
+# --curves: the block is read, never written.
+curves=(--curves "Z:$root/presets/presets.qiro_curves")
 
 # Curve n is the n-th preset of formulas.txt; each gets a script of its own.
 mapfile -t names < <(grep -v '^#' "$root/presets/formulas.txt" | awk 'NF { print $1 }')

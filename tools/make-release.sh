@@ -2,8 +2,8 @@
 # Packs build/release/qiro_tonecurve-VERSION.zip from the Windows build: the
 # module, the example scripts and the readmes (the Japanese one in Shift_JIS
 # with CRLF, as Windows editors expect, and in UTF-8), plus EXTRA_FILE... and
-# the preview program once it is built, and the preset curves. Then checks
-# what the zip holds.
+# the preview program once it is built, the host effects in script/ and the
+# preset curves. Then checks what the zip holds.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +40,11 @@ names=(qiro_tonecurve.auf README.md readme_ja.txt readme_ja_utf8.txt)
 cp "$auf" "$root/README.md" "$stage/"
 sed 's/$/\r/' "$readme_src" | iconv -f UTF-8 -t CP932 >"$stage/readme_ja.txt"
 sed 's/$/\r/' "$readme_src" >"$stage/readme_ja_utf8.txt"
+# The host's script folder, as it lies beside the module in the host.
+mkdir -p "$stage/script"
+for f in "$root"/host-scripts/*.anm; do
+  cp "$f" "$stage/script/" && names+=("script/${f##*/}")
+done
 for f in "$root"/examples/*.lua; do
   cp "$f" "$stage/examples/" && names+=("examples/${f##*/}")
 done
@@ -67,6 +72,8 @@ out="$build/release/unpacked"
 rm -rf "$out" && unzip -q "$zip" -d "$out"
 cmp -s "$out/qiro_tonecurve.auf" "$auf" || fail "packed module differs from $auf"
 cmp -s "$out/preview/qiro_tonecurve.auf" "$auf" || fail "the preview's module differs from $auf"
+cmp -s "$out/script/@qiro_tonecurve.anm" "$root/host-scripts/@qiro_tonecurve.anm" \
+  || fail "script/@qiro_tonecurve.anm differs from host-scripts/ (its Shift_JIS and CRLF must pass unchanged)"
 for f in readme_ja.txt readme_ja_utf8.txt; do
   [ "$(tr -cd '\n' <"$out/$f" | wc -c)" -eq "$(grep -c $'\r$' "$out/$f")" ] || fail "$f has lines not ended by CRLF"
 done

@@ -3,10 +3,12 @@
 # what it leaves: a 256-byte S-shaped curve file saved through the real
 # dialog, the project block with that curve as curve 3, and three pictures of
 # which "after" differs from "before".
-# Then every example script must render a snapshot without an error.
-# Usage: preview_demo.sh PREVIEW_EXE LUA51_DLL EXAMPLES_DIR
+# Then every example script must render a snapshot without an error, and the
+# session runs once more on the host effect file (from a script folder beside
+# the module, as in the host): the effect's track bar must re-render.
+# Usage: preview_demo.sh PREVIEW_EXE LUA51_DLL EXAMPLES_DIR ANM_FILE
 set -euo pipefail
-exe=$1 lua_dll=$2 examples=$3
+exe=$1 lua_dll=$2 examples=$3 anm=$4
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 src=$(dirname "$exe")
@@ -49,4 +51,10 @@ for script in "$examples"/*.lua; do
     --snapshot "Z:$dir/out/$name.png" | tr -d '\r' || { echo "FAIL example $name"; exit 1; }
   [ -s "$dir/out/$name.png" ] || { echo "FAIL example $name wrote no picture"; exit 1; }
 done
+mkdir "$dir/script" "$dir/host_out"
+cp "$anm" "$dir/script/"
+wine "$dir/qiro_tonecurve_preview.exe" --script "Z:$dir/script/${anm##*/}" --track 0=3 --check 0=1 \
+  --demo "Z:$dir/host_out" | tr -d '\r' >/dev/null || { echo "FAIL the session with the host effect"; exit 1; }
+cmp -s "$dir/host_out/before.png" "$dir/host_out/after.png" && { echo "FAIL the effect left the picture as it was"; exit 1; }
+[ "$(head -c 4 "$dir/host_out/effect.png" | tail -c 3)" = PNG ] || { echo "FAIL no picture of the effect's controls"; exit 1; }
 echo "1 passed, 0 failed"

@@ -1,0 +1,110 @@
+#include "effect_controls.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace preview {
+
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kWidth = 320;
+constexpr int kCheckId = 200;
+const char kClass[] = "QiroPreviewEffect";
+
+// A track's bar counts steps from its minimum.
+int steps_of(const AnmTrack& t, double v) { return static_cast<int>(std::lround((v - t.min) / t.step)); }
+
+}  // namespace
+
+bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::function<void()> on_change) {
+  effect_ = &effect;
+  on_change_ = std::move(on_change);
+  HINSTANCE self = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.hInstance = self;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = kClass;
+  RegisterClassExA(&wc);
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+  RECT r{0, 0, kWidth, kRowHeight * (ANM_TRACKS + 1) + 8};
+  AdjustWindowRect(&r, style, FALSE);
+  window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, effect.name.c_str(), style, x, y, r.right - r.left,
+                            r.bottom - r.top, owner, nullptr, self, nullptr);
+  if (!window_) return false;
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  auto child = [&](const char* cls, const char* text, DWORD s, int cx, int cy, int w, int h, int id) {
+    HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | s, cx, cy, w, h, window_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), self, nullptr);
+    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return c;
+  };
+  int row = 0;
+  for (int k = 0; k < ANM_TRACKS; ++k) {
+    const AnmTrack& t = effect.track[k];
+    if (!t.declared) continue;
+    const int top = 8 + kRowHeight * row++;
+    child("STATIC", t.name.c_str(), SS_LEFT, 8, top + 4, 80, 18, -1);
+    bars_[k] = child(TRACKBAR_CLASSA, "", TBS_HORZ | TBS_NOTICKS, 88, top, 170, 26, 100 + k);
+    SendMessageA(bars_[k], TBM_SETRANGEMIN, FALSE, 0);
+    SendMessageA(bars_[k], TBM_SETRANGEMAX, FALSE, steps_of(t, t.max));
+    SendMessageA(bars_[k], TBM_SETPOS, TRUE, steps_of(t, t.value));
+    values_[k] = child("STATIC", "", SS_RIGHT, 262, top + 4, 50, 18, -1);
+    show_value(k);
+  }
+  if (effect.check.declared) {
+    check_ = child("BUTTON", effect.check.name.c_str(), BS_AUTOCHECKBOX, 8, 8 + kRowHeight * row, 300, 22, kCheckId);
+    SendMessageA(check_, BM_SETCHECK, effect.check.value ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  return true;
+}
+
+void EffectControls::destroy() {
+  if (window_) DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void EffectControls::show_value(int k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", effect_->track[k].value);
+  SetWindowTextA(values_[k], text);
+}
+
+void EffectControls::track_moved(HWND bar) {
+  for (int k = 0; k < ANM_TRACKS; ++k) {
+    if (!bar || bars_[k] != bar) continue;
+    AnmTrack& t = effect_->track[k];
+    const int pos = static_cast<int>(SendMessageA(bar, TBM_GETPOS, 0, 0));
+    const double v = std::fmin(t.max, t.min + pos * t.step);
+    if (v == t.value) return;
+    t.value = v;
+    show_value(k);
+    on_change_();
+  }
+}
+
+LRESULT CALLBACK EffectControls::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<EffectControls*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_HSCROLL:
+      if (self) self->track_moved(reinterpret_cast<HWND>(lp));
+      return 0;
+    case WM_COMMAND:
+      if (self && LOWORD(wp) == kCheckId && HIWORD(wp) == BN_CLICKED) {
+        self->effect_->check.value = SendMessageA(self->check_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        self->on_change_();
+      }
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace preview
