@@ -97,8 +97,9 @@ int main(int argc, char** argv) {
   for (int i = 3; i + 1 < argc && rc == 0; i += 2) {
     tiles.emplace_back();
     labels.push_back(wide(argv[i + 1]));
-    if (!preview::load_image(argv[i], tiles.back()))
-      rc = fail(std::string("cannot read ") + argv[i]);
+    std::string why;
+    if (!preview::load_image(argv[i], tiles.back(), why))
+      rc = fail(std::string("cannot read ") + argv[i] + ": " + why);
     else if (tiles.back().width != tiles[0].width || tiles.back().height != tiles[0].height)
       rc = fail(std::string(argv[i]) + " differs in size from " + argv[3]);
   }
