@@ -3,14 +3,33 @@
 #ifndef QIRO_TONE_MAP_CPU_FEATURES_H
 #define QIRO_TONE_MAP_CPU_FEATURES_H
 
+#include <cstdint>
+
 namespace qiro {
 
-// SSE, for its prefetch instructions (the 32-bit module's baseline has none).
-bool cpu_has_sse();
+struct CpuFeatures {
+  bool sse;         // for its prefetch instructions (the 32-bit module's baseline has none)
+  bool avx2;        // with the OS saving the YMM registers
+  bool avx512vbmi;  // AVX-512 F, BW and VBMI, with the OS saving the opmask and all ZMM registers
+};
 
-// AVX-512 F, BW and VBMI instructions, with the OS saving the opmask and all
-// ZMM registers (XCR0), so that the byte-permute kernel may run.
-bool cpu_has_avx512vbmi();
+// The raw answers that decide CpuFeatures. xcr0 is XGETBV(0)'s low word,
+// read only when leaf 1 reports OSXSAVE (0 otherwise).
+struct CpuidAnswers {
+  bool has_cpuid;
+  std::uint32_t max_leaf;
+  std::uint32_t leaf1_ecx, leaf1_edx;
+  std::uint32_t leaf7_ebx, leaf7_ecx;  // subleaf 0; 0 when max_leaf < 7
+  std::uint32_t xcr0;
+};
+
+// Pure, so that every combination can be tested on one machine.
+CpuFeatures decode_cpu_features(const CpuidAnswers& a);
+
+// This CPU's, found once and kept.
+CpuFeatures cpu_features();
+
+inline bool cpu_has_sse() { return cpu_features().sse; }
 
 }  // namespace qiro
 
