@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/random.h"
 #include "tone_map/tone_map_paths.h"
 
 namespace {
@@ -16,13 +17,6 @@ using qiro::MapPath;
 using qiro::PixelCurves;
 
 constexpr int RUNS = 31;
-
-std::uint32_t next_random(std::uint32_t& s) {
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return s;
-}
 
 double seconds_now() {
   static LARGE_INTEGER freq = [] {
@@ -53,9 +47,8 @@ double median_ns_per_pixel(std::vector<std::uint8_t>& buf, Pass pass) {
 
 int main() {
   std::uint8_t table[4][256];
-  std::uint32_t seed = 0x9E3779B9u;
-  for (auto& c : table)
-    for (auto& e : c) e = static_cast<std::uint8_t>(next_random(seed));
+  qiro::test_support::Random random{0x9E3779B9u};
+  for (auto& c : table) random.permutation(c);
   const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
 
   std::printf("32-bit kernel, median of %d runs, ns per pixel; dispatched path: %s\n", RUNS,
@@ -66,7 +59,7 @@ int main() {
   } sizes[] = {{"1920x1080", 1920, 1080}, {"3840x2160", 3840, 2160}};
   for (const auto& s : sizes) {
     std::vector<std::uint8_t> buf(4u * s.w * s.h);
-    for (auto& b : buf) b = static_cast<std::uint8_t>(next_random(seed));
+    random.fill(buf.data(), buf.size());
     const double ref = median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) {
       qiro::map_pixels_reference(p, n, curves);
     });

@@ -3,23 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/random.h"
+
 namespace qiro::checks {
 
 namespace {
 
-struct Random {
-  std::uint32_t state;
-  std::uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  std::uint8_t byte() { return static_cast<std::uint8_t>(next() >> 24); }
-  void fill(std::uint8_t* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) p[i] = byte();
-  }
-};
+using test_support::Random;
 
 using Curve = std::vector<std::uint8_t>;
 
@@ -81,8 +71,9 @@ std::string every_value(const MapFn& map) {
   const Curve sets[][4] = {{random_curve(r), random_curve(r), random_curve(r), random_curve(r)},
                            {identity, inverse, zero, full},
                            {inverse, full, identity, zero}};
-  // Pixel i holds value (i + 64k) mod 256 in byte k: every value at every
-  // position, with neighbouring lanes in different halves of the curves.
+  // Pixel i holds (37i + 64k) mod 256 in byte k: 37 is odd, so any 256
+  // consecutive pixels give every value at every position; the four bytes of
+  // a pixel sit 64 apart, in different quarters of their curves.
   const std::uint32_t count = 4 * 256 + 13;
   std::vector<std::uint8_t> bytes(4 * count);
   for (std::uint32_t i = 0; i < count; ++i)
