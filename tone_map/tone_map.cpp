@@ -13,13 +13,12 @@ namespace {
 // 1 to 1024 pixels): the vector paths first load or broadcast their curves,
 // the portable path fills 4 KB of tables.
 constexpr std::uint32_t AVX512VBMI_MIN_COUNT = 16;
-constexpr std::uint32_t AVX2_MIN_COUNT = 24;
 constexpr std::uint32_t PORTABLE_MIN_COUNT = 1024;
 
 std::uint32_t min_count(MapPath path) {
   switch (path) {
     case MapPath::portable: return PORTABLE_MIN_COUNT;
-    case MapPath::avx2: return AVX2_MIN_COUNT;
+    case MapPath::avx2: return AVX2_MIN_COUNT;  // tone_map_kernels.h
     case MapPath::avx512vbmi: return AVX512VBMI_MIN_COUNT;
     case MapPath::reference:
     case MapPath::scalar: break;

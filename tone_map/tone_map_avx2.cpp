@@ -4,8 +4,8 @@
 // right row's answer. As in the AVX-512 kernel, 32 pixels at a time are
 // first transposed into four planes, one per byte position, so that each
 // lookup serves one curve in all its lanes, and transposed back. The last
-// 1 to 31 pixels go through the same block with masked dword loads and
-// stores, which touch only those pixels.
+// 24 to 31 pixels go through the same block with masked dword loads and
+// stores, which touch only those pixels; fewer through the scalar loop.
 //
 // Built with per-function target attributes, so the rest of the module keeps
 // running on CPUs without AVX2; dispatch calls this only after
@@ -44,9 +44,10 @@ QIRO_AVX2 inline __m256i rows4(const std::uint8_t* c, unsigned r, __m256i low, _
 }
 
 QIRO_AVX2 inline __m256i rows8(const std::uint8_t* c, unsigned r, __m256i low, __m256i x) {
-  // 16-bit shifts serve: only each byte's own top bit is read afterwards.
-  const __m256i bit4 = _mm256_slli_epi16(x, 3), bit5 = _mm256_slli_epi16(x, 2);
-  const __m256i bit6 = _mm256_slli_epi16(x, 1);
+  // Doubling moves each bit up by one; byte adds run on more ports than
+  // shifts, which would compete with the shuffles.
+  const __m256i bit6 = _mm256_add_epi8(x, x), bit5 = _mm256_add_epi8(bit6, bit6);
+  const __m256i bit4 = _mm256_add_epi8(bit5, bit5);
   return _mm256_blendv_epi8(rows4(c, r, low, bit4, bit5), rows4(c, r + 4, low, bit4, bit5), bit6);
 }
 
@@ -93,6 +94,9 @@ QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], __m256i (&v)[
 constexpr unsigned VECTOR_PIXELS = 8;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
 constexpr std::size_t PREFETCH_BYTES = 1024;
+// Where aligned copies of the curves, and up to 7 pixels of the scalar loop
+// to align the pixels, pay off.
+constexpr std::uint32_t ALIGN_MIN_COUNT = 1024;
 
 // Vector j of the block at p, as an address only: past the buffer's end it
 // is never dereferenced by a lane that is masked off.
@@ -104,9 +108,23 @@ inline void* vector_address(std::uint8_t* p, unsigned j) {
 
 QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
                                                 const PixelCurves& curves) {
-  const std::uint8_t* const c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
+  const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
+  alignas(64) std::uint8_t aligned[4][256];
+  if (n >= ALIGN_MIN_COUNT) {
+    // A Lua userdata is 8-byte aligned: then one row load in four, and every
+    // other 32-byte pixel access, would cross a cache line (5% slower at
+    // 1920x1080 through Lua).
+    for (unsigned k = 0; k < 4; ++k) {
+      std::memcpy(aligned[k], c[k], 256);
+      c[k] = aligned[k];
+    }
+    const std::uint32_t head = ((0u - reinterpret_cast<std::uintptr_t>(p)) & 31u) / 4;
+    map_pixels_scalar(p, head, curves);
+    p += 4 * head;
+    n -= head;
+  }
   for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
     __m256i v[4];
     _mm_prefetch(static_cast<const char*>(prefetch_address(p, PREFETCH_BYTES)), _MM_HINT_T0);
@@ -117,7 +135,9 @@ QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint3
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm256_storeu_si256(static_cast<__m256i*>(vector_address(p, j)), v[j]);
   }
-  if (n > 0) {
+  if (n < AVX2_MIN_COUNT) {
+    map_pixels_scalar(p, n, curves);
+  } else {
     // Lane i of vector j holds pixel 8j + i; only those below n are touched.
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i v[4], live[4];

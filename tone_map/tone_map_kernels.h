@@ -34,6 +34,11 @@ void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCur
 
 void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
+// Fewer pixels than this go faster through the scalar loop than through a
+// masked block of the AVX2 kernel (measured 32-bit under Wine, 1 to 64
+// pixels), as do the kernel's own last pixels.
+constexpr std::uint32_t AVX2_MIN_COUNT = 24;
+
 // Only where cpu_features() reports avx2.
 void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 

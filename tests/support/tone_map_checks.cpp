@@ -40,9 +40,9 @@ std::string compare(const MapFn& map, const std::vector<std::uint8_t>& bytes, st
   return first_difference(got, want, origin);
 }
 
-constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,  16,   17,   31,   47,   63,
-                                    64,  65,  79,  127, 128, 129, 255,  256,  1000, 1023, 1024,
-                                    1025, 4099, 65536 + 77};
+constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,   16,   17,   23,   24,  25,  29,
+                                    31,  32,  47,  56,  63,  64,   65,   79,   90,   127, 128, 129,
+                                    255, 256, 1000, 1023, 1024, 1025, 4099, 65536 + 77};
 constexpr std::size_t GUARD = 256;
 
 }  // namespace
@@ -50,13 +50,18 @@ constexpr std::size_t GUARD = 256;
 std::string random_buffers(const MapFn& map) {
   Random r{0x2545F491u};
   for (std::uint32_t count : COUNTS)
-    for (std::size_t offset = 0; offset < 4; ++offset) {
+    for (unsigned residue = 0; residue < 32; ++residue) {  // address of the pixels modulo 32
       const Curve c[4] = {random_curve(r), random_curve(r), random_curve(r), random_curve(r)};
-      std::vector<std::uint8_t> bytes(GUARD + offset + 4 * std::size_t{count} + GUARD);
-      r.fill(bytes.data(), bytes.size());
-      const std::string diff = compare(map, bytes, GUARD + offset, count, view(c));
+      std::vector<std::uint8_t> got(GUARD + 31 + 4 * std::size_t{count} + GUARD);
+      r.fill(got.data(), got.size());
+      std::vector<std::uint8_t> want = got;
+      const std::size_t origin =
+          GUARD + ((residue - reinterpret_cast<std::uintptr_t>(got.data() + GUARD)) & 31u);
+      map(got.data() + origin, count, view(c));
+      map_pixels_reference(want.data() + origin, count, view(c));
+      const std::string diff = first_difference(got, want, origin);
       if (!diff.empty())
-        return "count " + std::to_string(count) + ", offset " + std::to_string(offset) + ": " + diff;
+        return "count " + std::to_string(count) + ", address " + std::to_string(residue) + " mod 32: " + diff;
     }
   return "";
 }
