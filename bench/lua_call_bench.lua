@@ -32,6 +32,11 @@ Qiro.set_tonecurve(x, 613, 7, r, g, b, a)
 B.plain(y, 613, 7, r, g, b, a)
 assert(B.same(x, y), "set_tonecurve and the plain loop disagree")
 
+-- Until the clock speed has settled: the first size ran 1.6 times slower without.
+local warm = B.buffer(4 * 64, 1)
+local t_end = now() + 0.5
+while now() < t_end do sample(Qiro.set_tonecurve, warm, 8, 8, 100) sample(B.plain, warm, 8, 8, 100) end
+
 local timed = {{"set_tonecurve", Qiro.set_tonecurve}, {"plain loop", B.plain}, {"empty C function", B.nothing}}
 print(string.format("CPU: %s; %s; median of %d interleaved rounds", B.cpu(), _VERSION, ROUNDS))
 print()
