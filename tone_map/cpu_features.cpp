@@ -42,7 +42,6 @@ CpuidAnswers ask_cpu() {
 // CPUID traps to the hypervisor in a virtual machine (about 6 us a call on
 // the machines we measured), so the answer is found once. Constant-
 // initialised: loading the module runs nothing.
-enum : int { KNOWN = 1, SSE = 2, AVX2 = 4, AVX512VBMI = 8 };
 std::atomic<int> known{0};
 
 }  // namespace
@@ -59,14 +58,15 @@ CpuFeatures decode_cpu_features(const CpuidAnswers& a) {
   return f;
 }
 
-CpuFeatures cpu_features() {
+int cpu_feature_bits() {
   int k = known.load(std::memory_order_relaxed);
   if (k == 0) {
     const CpuFeatures f = decode_cpu_features(ask_cpu());
-    k = KNOWN | (f.sse ? SSE : 0) | (f.avx2 ? AVX2 : 0) | (f.avx512vbmi ? AVX512VBMI : 0);
+    k = FEATURES_KNOWN | (f.sse ? FEATURE_SSE : 0) | (f.avx2 ? FEATURE_AVX2 : 0) |
+        (f.avx512vbmi ? FEATURE_AVX512VBMI : 0);
     known.store(k, std::memory_order_relaxed);
   }
-  return {(k & SSE) != 0, (k & AVX2) != 0, (k & AVX512VBMI) != 0};
+  return k;
 }
 
 }  // namespace qiro

@@ -26,8 +26,16 @@ struct CpuidAnswers {
 // Pure, so that every combination can be tested on one machine.
 CpuFeatures decode_cpu_features(const CpuidAnswers& a);
 
-// This CPU's, found once and kept.
-CpuFeatures cpu_features();
+// This CPU's features as bits (FEATURE_*), found once and kept.
+enum : int { FEATURES_KNOWN = 1, FEATURE_SSE = 2, FEATURE_AVX2 = 4, FEATURE_AVX512VBMI = 8 };
+int cpu_feature_bits();
+
+// Inline, so that a caller reading one member never packs the struct: that
+// went through memory and cost a stalled load on every call.
+inline CpuFeatures cpu_features() {
+  const int k = cpu_feature_bits();
+  return {(k & FEATURE_SSE) != 0, (k & FEATURE_AVX2) != 0, (k & FEATURE_AVX512VBMI) != 0};
+}
 
 inline bool cpu_has_sse() { return cpu_features().sse; }
 

@@ -14,6 +14,8 @@ namespace {
 // the portable path fills 4 KB of tables.
 constexpr std::uint32_t AVX512VBMI_MIN_COUNT = 16;
 constexpr std::uint32_t PORTABLE_MIN_COUNT = 1024;
+constexpr std::uint32_t SMALLEST_MIN_COUNT = AVX512VBMI_MIN_COUNT;
+static_assert(SMALLEST_MIN_COUNT <= AVX2_MIN_COUNT && SMALLEST_MIN_COUNT <= PORTABLE_MIN_COUNT);
 
 std::uint32_t min_count(MapPath path) {
   switch (path) {
@@ -104,6 +106,11 @@ void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCur
 void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   if (curves_overlap_pixels(pixels, count, curves)) {
     map_pixels_reference(pixels, count, curves);
+    return;
+  }
+  // Too few pixels for any faster path: not even worth asking which one.
+  if (count < SMALLEST_MIN_COUNT) {
+    map_pixels_scalar(pixels, count, curves);
     return;
   }
   const MapPath path = dispatched_path();
