@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "tests/support/random.h"
 #include "tone_map/tone_map_paths.h"
 
 namespace {
@@ -33,22 +34,15 @@ const Size SIZES[] = {{"1", 1, 1},           {"16", 16, 1},          {"64", 64, 
                       {"1024", 1024, 1},     {"256x256", 256, 256},  {"1920x1080", 1920, 1080},
                       {"3840x2160", 3840, 2160}};
 
-std::uint32_t next_random(std::uint32_t& s) {
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return s;
-}
+using qiro::test_support::Random;
 
 // Permutations keep the pixel values spread however often a buffer is mapped.
 struct Curves {
   std::uint8_t table[4][256];
   PixelCurves view() const { return {{table[0], table[1], table[2], table[3]}}; }
   explicit Curves(std::uint32_t seed) {
-    for (auto& t : table) {
-      for (int i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(i);
-      for (int i = 255; i > 0; --i) std::swap(t[i], t[next_random(seed) % (i + 1)]);
-    }
+    Random r{seed};
+    for (auto& t : table) r.permutation(t);
   }
 };
 
@@ -59,7 +53,7 @@ using Buffer = std::unique_ptr<std::uint8_t, AlignedFree>;
 
 Buffer random_buffer(std::size_t bytes, std::uint32_t seed) {
   Buffer b(static_cast<std::uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64)));
-  for (std::size_t i = 0; i < bytes; ++i) b.get()[i] = static_cast<std::uint8_t>(next_random(seed));
+  Random{seed}.fill(b.get(), bytes);
   return b;
 }
 

@@ -1,5 +1,6 @@
-// Times the 32-bit kernel under Wine: the reference loop against what
-// map_pixels dispatches to, and each path on its own, at frame sizes.
+// Times the 32-bit kernel under Wine: each path this CPU runs, forced, and
+// what map_pixels dispatches to, against the reference and the scalar loop,
+// at frame sizes.
 // Median of several runs, QueryPerformanceCounter.
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/random.h"
 #include "tone_map/tone_map_paths.h"
 
 namespace {
@@ -16,13 +18,6 @@ using qiro::MapPath;
 using qiro::PixelCurves;
 
 constexpr int RUNS = 31;
-
-std::uint32_t next_random(std::uint32_t& s) {
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return s;
-}
 
 double seconds_now() {
   static LARGE_INTEGER freq = [] {
@@ -53,9 +48,8 @@ double median_ns_per_pixel(std::vector<std::uint8_t>& buf, Pass pass) {
 
 int main() {
   std::uint8_t table[4][256];
-  std::uint32_t seed = 0x9E3779B9u;
-  for (auto& c : table)
-    for (auto& e : c) e = static_cast<std::uint8_t>(next_random(seed));
+  qiro::test_support::Random random{0x9E3779B9u};
+  for (auto& c : table) random.permutation(c);
   const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
 
   std::printf("32-bit kernel, median of %d runs, ns per pixel; dispatched path: %s\n", RUNS,
@@ -66,22 +60,24 @@ int main() {
   } sizes[] = {{"1920x1080", 1920, 1080}, {"3840x2160", 3840, 2160}};
   for (const auto& s : sizes) {
     std::vector<std::uint8_t> buf(4u * s.w * s.h);
-    for (auto& b : buf) b = static_cast<std::uint8_t>(next_random(seed));
-    const double ref = median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) {
-      qiro::map_pixels_reference(p, n, curves);
-    });
-    std::printf("%-10s reference  %.3f\n", s.name, ref);
-    for (MapPath path : qiro::available_paths()) {
-      if (path == MapPath::reference) continue;
-      const double t = median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) {
-        qiro::map_pixels_with(path, p, n, curves);
-      });
-      std::printf("%-10s %-10s %.3f  (%.2fx faster than reference)\n", s.name, qiro::path_name(path), t, ref / t);
-    }
-    const double d = median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) {
-      qiro::map_pixels(p, n, curves);
-    });
-    std::printf("%-10s dispatched %.3f  (%.2fx faster than reference)\n", s.name, d, ref / d);
+    random.fill(buf.data(), buf.size());
+    auto time_path = [&](MapPath path) {
+      return median_ns_per_pixel(buf,
+                                 [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_with(path, p, n, curves); });
+    };
+    // The scalar path is the plain loop (pointers in locals, a word at a
+    // time) that a caller would otherwise write.
+    const double ref = time_path(MapPath::reference), plain = time_path(MapPath::scalar);
+    auto print = [&](const char* name, double t) {
+      std::printf("%-10s %-10s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name, name, t, ref / t,
+                  plain / t);
+    };
+    for (MapPath path : qiro::available_paths())
+      print(qiro::path_name(path), path == MapPath::reference ? ref
+                                   : path == MapPath::scalar  ? plain
+                                                              : time_path(path));
+    print("dispatched",
+          median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels(p, n, curves); }));
   }
   return 0;
 }

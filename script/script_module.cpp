@@ -18,17 +18,33 @@ std::uint8_t* new_curve(lua_State* L) {
   return static_cast<std::uint8_t*>(lua_newuserdata(L, CURVE_SIZE));
 }
 
-// A full userdata's size is known, so one too small to read from is refused
-// before anything is written. A light userdata is trusted.
-void check_full_size(lua_State* L, int arg, std::uint64_t needed, const char* what) {
-  if (lua_type(L, arg) == LUA_TUSERDATA && lua_objlen(L, arg) < needed)
-    luaL_argerror(L, arg, what);
+// The userdata at arg (any, or null), with a full one's size checked: one
+// smaller than `needed` is refused before anything is written; a light one
+// cannot be measured and is trusted. lua_objlen first: a full userdata big
+// enough then needs no lua_type, and calls into Lua are most of what a small
+// set_tonecurve costs.
+void* sized_userdata(lua_State* L, int arg, std::uint64_t needed, const char* what) {
+  void* p = lua_touserdata(L, arg);
+  // A light userdata's length is 0.
+  if (p && lua_objlen(L, arg) < needed && lua_type(L, arg) == LUA_TUSERDATA) luaL_argerror(L, arg, what);
+  return p;
 }
 
 // Curve argument of set_tonecurve: any non-null userdata, else curve 0.
-const std::uint8_t* curve_arg(lua_State* L, int arg) {
-  const void* p = lua_touserdata(L, arg);
-  return p ? static_cast<const std::uint8_t*>(p) : curve_data(0);
+// `whole` is a block already found to hold a whole curve, so that the same
+// curve again (r, g and b through one) takes one call instead of two.
+const std::uint8_t* curve_arg(lua_State* L, int arg, const std::uint8_t*& whole) {
+  const std::uint8_t* p = static_cast<const std::uint8_t*>(lua_touserdata(L, arg));
+  if (!p) return curve_data(0);
+  if (p == whole) return p;
+  // Checked as in sized_userdata. Only a full userdata is remembered: a
+  // light one may point into a smaller full one passed after it.
+  const std::size_t length = lua_objlen(L, arg);
+  if (length >= CURVE_SIZE)
+    whole = p;
+  else if (lua_type(L, arg) == LUA_TUSERDATA)
+    luaL_argerror(L, arg, "curve smaller than 256 bytes");
+  return p;
 }
 
 // Rotation shift: the low byte of lua_tointeger. The native 64-bit runtime
@@ -69,22 +85,22 @@ int get_tonecurve(lua_State* L) {
 }
 
 int set_tonecurve(lua_State* L) {
-  std::uint8_t* data = static_cast<std::uint8_t*>(lua_touserdata(L, 1));
-  if (!data) luaL_typerror(L, 1, "userdata");
   const std::int32_t count = wrapped_product(to_int(lua_tonumber(L, 2)), to_int(lua_tonumber(L, 3)));
-  // Arguments 4..7 map bytes 2, 1, 0 and 3: red, green, blue, alpha of a BGRA pixel.
-  PixelCurves curves;
-  curves.curve[2] = curve_arg(L, 4);
-  curves.curve[1] = curve_arg(L, 5);
-  curves.curve[0] = curve_arg(L, 6);
-  curves.curve[3] = curve_arg(L, 7);
+  const std::uint64_t bytes = count > 0 ? 4ull * static_cast<std::uint64_t>(count) : 0;
+  std::uint8_t* data =
+      static_cast<std::uint8_t*>(sized_userdata(L, 1, bytes, "pixel buffer smaller than w*h*4 bytes"));
+  if (!data) return luaL_typerror(L, 1, "userdata");
   if (count > 0) {
-    check_full_size(L, 1, 4ull * static_cast<std::uint64_t>(count), "pixel buffer smaller than w*h*4 bytes");
-    for (int arg = 4; arg <= 7; ++arg)
-      check_full_size(L, arg, CURVE_SIZE, "curve smaller than 256 bytes");
+    // Arguments 4..7 map bytes 2, 1, 0 and 3: red, green, blue, alpha of a BGRA pixel.
+    const std::uint8_t* whole = nullptr;
+    PixelCurves curves;
+    curves.curve[2] = curve_arg(L, 4, whole);
+    curves.curve[1] = curve_arg(L, 5, whole);
+    curves.curve[0] = curve_arg(L, 6, whole);
+    curves.curve[3] = curve_arg(L, 7, whole);
+    map_pixels(data, static_cast<std::uint32_t>(count), curves);
   }
   lua_settop(L, 1);
-  if (count > 0) map_pixels(data, static_cast<std::uint32_t>(count), curves);
   return 1;
 }
 

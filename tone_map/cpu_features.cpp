@@ -3,7 +3,6 @@
 #include <cpuid.h>
 
 #include <atomic>
-#include <cstdint>
 
 namespace qiro {
 
@@ -12,6 +11,7 @@ namespace {
 // XCR0 bits: SSE and AVX state (1, 2), opmask (5), upper halves of ZMM0-15
 // (6) and ZMM16-31 (7). The CPU may have the instructions while the OS does
 // not save these registers; then using them would corrupt other threads.
+constexpr std::uint32_t XCR0_AVX_STATE = 0x06u;
 constexpr std::uint32_t XCR0_AVX512_STATE = 0xE6u;
 
 std::uint32_t xcr0_low() {
@@ -20,40 +20,53 @@ std::uint32_t xcr0_low() {
   return lo;
 }
 
-enum : int { KNOWN = 1, SSE = 2, AVX512VBMI = 4 };
-
-int detect() {
-  int found = KNOWN;
-  unsigned a, b, c, d;
+CpuidAnswers ask_cpu() {
+  CpuidAnswers a{};
+  unsigned eax, ebx, ecx, edx;
   // False when the CPU has no CPUID at all (a 486 runs 32-bit code too).
-  if (!__get_cpuid(1, &a, &b, &c, &d)) return found;
-  if (d & bit_SSE) found |= SSE;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return a;
+  a.has_cpuid = true;
+  a.max_leaf = __get_cpuid_max(0, nullptr);
+  a.leaf1_ecx = ecx;
+  a.leaf1_edx = edx;
+  if (a.max_leaf >= 7) {
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    a.leaf7_ebx = ebx;
+    a.leaf7_ecx = ecx;
+  }
   // XGETBV itself is undefined unless the OS set CR4.OSXSAVE.
-  if (!(c & bit_OSXSAVE) || __get_cpuid_max(0, nullptr) < 7) return found;
-  __cpuid_count(7, 0, a, b, c, d);
-  const bool instructions = (b & bit_AVX512F) && (b & bit_AVX512BW) && (c & bit_AVX512VBMI);
-  if (instructions && (xcr0_low() & XCR0_AVX512_STATE) == XCR0_AVX512_STATE) found |= AVX512VBMI;
-  return found;
+  if (a.leaf1_ecx & bit_OSXSAVE) a.xcr0 = xcr0_low();
+  return a;
 }
 
 // CPUID traps to the hypervisor in a virtual machine (about 6 us a call on
 // the machines we measured), so the answer is found once. Constant-
 // initialised: loading the module runs nothing.
-std::atomic<int> features{0};
-
-int known_features() {
-  int f = features.load(std::memory_order_relaxed);
-  if (f == 0) {
-    f = detect();
-    features.store(f, std::memory_order_relaxed);
-  }
-  return f;
-}
+std::atomic<int> known{0};
 
 }  // namespace
 
-bool cpu_has_sse() { return (known_features() & SSE) != 0; }
+CpuFeatures decode_cpu_features(const CpuidAnswers& a) {
+  CpuFeatures f{};
+  if (!a.has_cpuid) return f;
+  f.sse = (a.leaf1_edx & bit_SSE) != 0;
+  if (!(a.leaf1_ecx & bit_OSXSAVE) || a.max_leaf < 7) return f;
+  const bool avx_state = (a.xcr0 & XCR0_AVX_STATE) == XCR0_AVX_STATE;
+  f.avx2 = avx_state && (a.leaf1_ecx & bit_AVX) && (a.leaf7_ebx & bit_AVX2);
+  f.avx512vbmi = (a.xcr0 & XCR0_AVX512_STATE) == XCR0_AVX512_STATE && (a.leaf7_ebx & bit_AVX512F) &&
+                 (a.leaf7_ebx & bit_AVX512BW) && (a.leaf7_ecx & bit_AVX512VBMI);
+  return f;
+}
 
-bool cpu_has_avx512vbmi() { return (known_features() & AVX512VBMI) != 0; }
+int cpu_feature_bits() {
+  int k = known.load(std::memory_order_relaxed);
+  if (k == 0) {
+    const CpuFeatures f = decode_cpu_features(ask_cpu());
+    k = FEATURES_KNOWN | (f.sse ? FEATURE_SSE : 0) | (f.avx2 ? FEATURE_AVX2 : 0) |
+        (f.avx512vbmi ? FEATURE_AVX512VBMI : 0);
+    known.store(k, std::memory_order_relaxed);
+  }
+  return k;
+}
 
 }  // namespace qiro

@@ -18,8 +18,8 @@ struct PixelCurves {
 void map_pixels_reference(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 // Same result as the reference for every input; the one set_tonecurve uses.
-// Takes the reference when a curve overlaps the pixels or the buffer is too
-// small for a faster path's set-up to pay off.
+// Takes the reference when a curve overlaps the pixels, and a plain loop
+// when the buffer is too small for a faster path's set-up to pay off.
 void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 // True when any byte of any curve lies among the 4*count pixel bytes.

@@ -9,7 +9,7 @@
 //
 // Built with per-function target attributes, so the rest of the module keeps
 // running on CPUs without AVX-512; dispatch calls this only after
-// cpu_has_avx512vbmi().
+// cpu_features() reports avx512vbmi.
 
 // GCC 12's AVX-512 headers start some intrinsics from an "undefined"
 // register and then warn that it may be used uninitialised (GCC PR 105593).

@@ -5,6 +5,7 @@
 #define QIRO_TONE_MAP_TONE_MAP_KERNELS_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "tone_map/tone_map_paths.h"
 
@@ -17,12 +18,31 @@ inline const void* prefetch_address(const std::uint8_t* p, std::size_t bytes) {
   return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes);
 }
 
+// Pixels may sit at any address: memcpy gives a plain unaligned move on x86.
+inline std::uint32_t load_word(const std::uint8_t* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+inline void store_word(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, sizeof w); }
+
 // One path on a buffer that no curve overlaps; the reference for reference.
 void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
+void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+
 void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
-// Only on a CPU and OS with AVX-512 F, BW and VBMI (cpu_has_avx512vbmi).
+// Fewer pixels than this go faster through the scalar loop than through a
+// masked block of the AVX2 kernel (measured 32-bit under Wine, 1 to 64
+// pixels), as do the kernel's own last pixels.
+constexpr std::uint32_t AVX2_MIN_COUNT = 24;
+
+// Only where cpu_features() reports avx2.
+void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+
+// Only where cpu_features() reports avx512vbmi.
 void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 }  // namespace qiro

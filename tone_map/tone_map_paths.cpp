@@ -10,7 +10,9 @@ namespace qiro {
 const char* path_name(MapPath path) {
   switch (path) {
     case MapPath::reference: return "reference";
+    case MapPath::scalar: return "scalar";
     case MapPath::portable: return "portable";
+    case MapPath::avx2: return "avx2";
     case MapPath::avx512vbmi: return "avx512vbmi";
   }
   return "?";
@@ -24,8 +26,9 @@ void map_pixels_with(MapPath path, std::uint8_t* pixels, std::uint32_t count, co
 }
 
 std::vector<MapPath> available_paths() {
-  std::vector<MapPath> paths{MapPath::reference, MapPath::portable};
-  if (path_runs_here(MapPath::avx512vbmi)) paths.push_back(MapPath::avx512vbmi);
+  std::vector<MapPath> paths;
+  for (MapPath path : {MapPath::reference, MapPath::scalar, MapPath::portable, MapPath::avx2, MapPath::avx512vbmi})
+    if (path_runs_here(path)) paths.push_back(path);
   return paths;
 }
 

@@ -4,7 +4,6 @@
 // without the auto-vectoriser: it turns the lookups into emulated gathers
 // that run at half the speed.
 #include <cstddef>
-#include <cstring>
 
 #include "tone_map/cpu_features.h"
 #include "tone_map/tone_map_kernels.h"
@@ -22,15 +21,6 @@ void fill_tables(WordTables& t, const PixelCurves& curves) {
 #pragma GCC unroll 4
     for (unsigned k = 0; k < 4; ++k) t.byte[k][v] = std::uint32_t{curves.curve[k][v]} << (8 * k);
 }
-
-// Pixels may sit at any address: memcpy gives a plain unaligned move on x86.
-inline std::uint32_t load_word(const std::uint8_t* p) {
-  std::uint32_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-inline void store_word(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, sizeof w); }
 
 inline std::uint32_t map_word(const WordTables& t, std::uint32_t w) {
   return t.byte[0][w & 0xFFu] | t.byte[1][(w >> 8) & 0xFFu] | t.byte[2][(w >> 16) & 0xFFu] |

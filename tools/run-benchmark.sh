@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark command (not part of the tests): installs OpenCV if missing,
 # builds the kernel benchmark natively (-O2, Release) in build/bench and runs
-# it, printing the tables; then times the 32-bit module's kernel under Wine.
+# it, printing the tables; then times the 32-bit module's kernel under Wine,
+# and set_tonecurve called from Lua (Windows lua.exe under Wine) against a
+# plain mapping loop in a Lua C function.
 # Arguments go to the native benchmark, e.g. --benchmark_filter=1920x1080.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,4 +25,9 @@ qiro_configure_win32
 cmake --build "$build/win32" -j"$jobs" --target tone_map_timing >/dev/null
 source "$root/tools/wine-env.sh" "$build"
 wine "$build/win32/bench/tone_map_timing.exe" | tr -d '\r'
+
+echo
+echo "== set_tonecurve through Lua, 32-bit under Wine"
+cmake --build "$build/win32" -j"$jobs" --target qiro_tonecurve lua_call_bench >/dev/null
+wine "$build/lua-win32/bin/lua.exe" "$root/bench/lua_call_bench.lua" "Z:$build/win32/module" "Z:$build/win32/bench" | tr -d '\r'
 wineserver -w

@@ -271,6 +271,12 @@ case("set_tonecurve: too-small full userdata is refused before any write", funct
   local small = tb.new(255, 0)
   raises("bad argument #6 to 'set_tonecurve'", function() local r = Q.set_tonecurve(v, 2, 1, Q.get_tonecurve(4), nil, small) return r end)
   eq(pixels(v, 8), string.rep("\9", 8), "buffer untouched")
+  -- A curve seen before is not measured again, unless the earlier one was light.
+  local whole = tb.new(256, 0)
+  raises("bad argument #6 to 'set_tonecurve'", function() local r = Q.set_tonecurve(v, 2, 1, whole, whole, small) return r end)
+  raises("bad argument #5 to 'set_tonecurve'", function() local r = Q.set_tonecurve(v, 2, 1, tb.light(small), small) return r end)
+  raises("bad argument #7 to 'set_tonecurve'", function() local r = Q.set_tonecurve(v, 2, 1, whole, whole, tb.light(small), small) return r end)
+  eq(pixels(v, 8), string.rep("\9", 8), "buffer untouched")
   -- No pixel to map: nothing is read, nothing refused.
   eq(rawequal(Q.set_tonecurve(u, 0, 5, small), u), true)
 end)

@@ -80,10 +80,56 @@ bool cpuinfo_has(const std::vector<std::string>& flags) {
 
 TEST(Dispatch, FindsWhatTheKernelReports) {
   const std::vector<MapPath> paths = available_paths();
-  const bool vbmi = std::find(paths.begin(), paths.end(), MapPath::avx512vbmi) != paths.end();
-  EXPECT_EQ(vbmi, cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}));
+  auto has = [&](MapPath p) { return std::find(paths.begin(), paths.end(), p) != paths.end(); };
+  EXPECT_EQ(has(MapPath::avx512vbmi), cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}));
+  EXPECT_EQ(has(MapPath::avx2), cpuinfo_has({"avx", "avx2"}));
   EXPECT_EQ(paths.front(), MapPath::reference);
   EXPECT_EQ(dispatched_path(), paths.back()) << "the fastest path this CPU runs";
+}
+
+// CPUID and XGETBV answers, injected: one machine shows one CPU.
+constexpr std::uint32_t OSXSAVE = 1u << 27, AVX = 1u << 28, SSE = 1u << 25;
+constexpr std::uint32_t AVX2 = 1u << 5, AVX512F = 1u << 16, AVX512BW = 1u << 30, VBMI = 1u << 1;
+constexpr std::uint32_t YMM_STATE = 0x07, ZMM_STATE = 0xE7;
+
+struct CpuCase {
+  const char* name;
+  CpuidAnswers answers;
+  MapPath chosen;
+};
+
+void PrintTo(const CpuCase& c, std::ostream* os) { *os << c.name; }
+
+class ChoosePathTest : public ::testing::TestWithParam<CpuCase> {};
+
+TEST_P(ChoosePathTest, TakesTheFastestPathTheCpuAndOsAllow) {
+  EXPECT_EQ(choose_path(decode_cpu_features(GetParam().answers)), GetParam().chosen);
+}
+
+const CpuCase CPU_CASES[] = {
+    {"no_cpuid", {false, 0, 0, 0, 0, 0, 0}, MapPath::portable},
+    {"sse_only", {true, 1, 0, SSE, 0, 0, 0}, MapPath::portable},
+    {"avx2", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, MapPath::avx2},
+    {"avx2_without_osxsave", {true, 7, AVX, SSE, AVX2, 0, 0}, MapPath::portable},
+    {"avx2_os_saves_xmm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x03}, MapPath::portable},
+    {"avx2_os_saves_ymm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x05}, MapPath::portable},
+    {"avx2_without_avx_bit", {true, 7, OSXSAVE, SSE, AVX2, 0, YMM_STATE}, MapPath::portable},
+    {"avx_without_avx2", {true, 7, OSXSAVE | AVX, SSE, 0, 0, YMM_STATE}, MapPath::portable},
+    {"avx2_bit_but_no_leaf_7", {true, 6, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, MapPath::portable},
+    {"vbmi", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}, MapPath::avx512vbmi},
+    {"vbmi_os_saves_ymm_only",
+     {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, YMM_STATE},
+     MapPath::avx2},
+    {"avx512_without_vbmi", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, 0, ZMM_STATE}, MapPath::avx2},
+    {"vbmi_without_bw", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F, VBMI, ZMM_STATE}, MapPath::avx2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cpus, ChoosePathTest, ::testing::ValuesIn(CPU_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CpuFeatures, SseOnlyFromLeafOne) {
+  EXPECT_TRUE(decode_cpu_features({true, 1, 0, SSE, 0, 0, 0}).sse);
+  EXPECT_FALSE(decode_cpu_features({true, 7, OSXSAVE | AVX, 0, AVX2, 0, YMM_STATE}).sse);
 }
 
 }  // namespace

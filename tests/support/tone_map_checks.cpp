@@ -3,23 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/random.h"
+
 namespace qiro::checks {
 
 namespace {
 
-struct Random {
-  std::uint32_t state;
-  std::uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  std::uint8_t byte() { return static_cast<std::uint8_t>(next() >> 24); }
-  void fill(std::uint8_t* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) p[i] = byte();
-  }
-};
+using test_support::Random;
 
 using Curve = std::vector<std::uint8_t>;
 
@@ -50,9 +40,9 @@ std::string compare(const MapFn& map, const std::vector<std::uint8_t>& bytes, st
   return first_difference(got, want, origin);
 }
 
-constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,  16,   17,   31,   47,   63,
-                                    64,  65,  79,  127, 128, 129, 255,  256,  1000, 1023, 1024,
-                                    1025, 4099, 65536 + 77};
+constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,   16,   17,   23,   24,  25,  29,
+                                    31,  32,  47,  56,  63,  64,   65,   79,   90,   127, 128, 129,
+                                    255, 256, 1000, 1023, 1024, 1025, 4099, 65536 + 77};
 constexpr std::size_t GUARD = 256;
 
 }  // namespace
@@ -60,13 +50,18 @@ constexpr std::size_t GUARD = 256;
 std::string random_buffers(const MapFn& map) {
   Random r{0x2545F491u};
   for (std::uint32_t count : COUNTS)
-    for (std::size_t offset = 0; offset < 4; ++offset) {
+    for (unsigned residue = 0; residue < 32; ++residue) {  // address of the pixels modulo 32
       const Curve c[4] = {random_curve(r), random_curve(r), random_curve(r), random_curve(r)};
-      std::vector<std::uint8_t> bytes(GUARD + offset + 4 * std::size_t{count} + GUARD);
-      r.fill(bytes.data(), bytes.size());
-      const std::string diff = compare(map, bytes, GUARD + offset, count, view(c));
+      std::vector<std::uint8_t> got(GUARD + 31 + 4 * std::size_t{count} + GUARD);
+      r.fill(got.data(), got.size());
+      std::vector<std::uint8_t> want = got;
+      const std::size_t origin =
+          GUARD + ((residue - reinterpret_cast<std::uintptr_t>(got.data() + GUARD)) & 31u);
+      map(got.data() + origin, count, view(c));
+      map_pixels_reference(want.data() + origin, count, view(c));
+      const std::string diff = first_difference(got, want, origin);
       if (!diff.empty())
-        return "count " + std::to_string(count) + ", offset " + std::to_string(offset) + ": " + diff;
+        return "count " + std::to_string(count) + ", address " + std::to_string(residue) + " mod 32: " + diff;
     }
   return "";
 }
@@ -81,8 +76,9 @@ std::string every_value(const MapFn& map) {
   const Curve sets[][4] = {{random_curve(r), random_curve(r), random_curve(r), random_curve(r)},
                            {identity, inverse, zero, full},
                            {inverse, full, identity, zero}};
-  // Pixel i holds value (i + 64k) mod 256 in byte k: every value at every
-  // position, with neighbouring lanes in different halves of the curves.
+  // Pixel i holds (37i + 64k) mod 256 in byte k: 37 is odd, so any 256
+  // consecutive pixels give every value at every position; the four bytes of
+  // a pixel sit 64 apart, in different quarters of their curves.
   const std::uint32_t count = 4 * 256 + 13;
   std::vector<std::uint8_t> bytes(4 * count);
   for (std::uint32_t i = 0; i < count; ++i)

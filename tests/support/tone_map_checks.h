@@ -14,8 +14,8 @@ namespace qiro::checks {
 using MapFn = std::function<void(std::uint8_t*, std::uint32_t, const PixelCurves&)>;
 
 // Random pixels and curves; counts around every vector width and block
-// size, the pixels at each of four byte offsets, guard bytes on both sides
-// that must stay as they were.
+// size, the pixels at every address modulo 32 (so every way of aligning
+// them), guard bytes on both sides that must stay as they were.
 std::string random_buffers(const MapFn& map);
 
 // Every byte value at every byte position, through random, identity,
