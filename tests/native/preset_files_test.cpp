@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/preset_names.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -22,16 +24,8 @@ Bytes read_bytes(const std::string& file) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Preset names in curve order: the first word of each line of formulas.txt.
 std::vector<std::string> preset_names() {
-  std::ifstream in(preset_path("formulas.txt"));
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string name;
-    if (words >> name && name[0] != '#') names.push_back(name);
-  }
-  return names;
+  return qiro::testing_support::preset_names(preset_path("formulas.txt"));
 }
 
 using Formula = int (*)(int i);

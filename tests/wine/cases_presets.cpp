@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/preset_names.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
 
@@ -19,16 +20,8 @@ std::string preset_file(const std::string& name) {
   return path;
 }
 
-// Curve order: the first word of each line of formulas.txt.
 std::vector<std::string> preset_names() {
-  std::ifstream in(preset_file("formulas.txt"));
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string name;
-    if (words >> name && name[0] != '#') names.push_back(name);
-  }
-  return names;
+  return qiro::testing_support::preset_names(preset_file("formulas.txt"));
 }
 
 }  // namespace

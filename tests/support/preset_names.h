@@ -1,0 +1,26 @@
+// The preset names in curve order, as the generator reads them: the first
+// word of each line of presets/formulas.txt that is not a comment.
+#ifndef QIRO_TESTS_SUPPORT_PRESET_NAMES_H
+#define QIRO_TESTS_SUPPORT_PRESET_NAMES_H
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qiro::testing_support {
+
+inline std::vector<std::string> preset_names(const std::string& formulas_path) {
+  std::ifstream in(formulas_path);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name;
+    if (words >> name && name[0] != '#') names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace qiro::testing_support
+
+#endif
