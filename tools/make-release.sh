@@ -46,6 +46,10 @@ mkdir -p "$stage/preview"
 for f in "${preview_files[@]}"; do
   cp "$preview_dir/$f" "$stage/preview/" && names+=("preview/$f")
 done
+# The curve converter, a program of its own beside the module.
+cmake --build "$build/win32" --target qiro_tonecurve_convert -j"$(nproc)" >/dev/null
+mkdir -p "$stage/tools"
+cp "$build/win32/convert/qiro_tonecurve_convert.exe" "$stage/tools/" && names+=(tools/qiro_tonecurve_convert.exe)
 for f in "${extras[@]}"; do
   [ -f "$f" ] || fail "extra file $f does not exist"
   [ -e "$stage/${f##*/}" ] && fail "two files named ${f##*/}"
@@ -60,6 +64,8 @@ out="$build/release/unpacked"
 rm -rf "$out" && unzip -q "$zip" -d "$out"
 cmp -s "$out/qiro_tonecurve.auf" "$auf" || fail "packed module differs from $auf"
 cmp -s "$out/preview/qiro_tonecurve.auf" "$auf" || fail "the preview's module differs from $auf"
+cmp -s "$out/tools/qiro_tonecurve_convert.exe" "$build/win32/convert/qiro_tonecurve_convert.exe" \
+  || fail "the packed converter differs from the build's"
 for f in readme_ja.txt readme_ja_utf8.txt; do
   [ "$(tr -cd '\n' <"$out/$f" | wc -c)" -eq "$(grep -c $'\r$' "$out/$f")" ] || fail "$f has lines not ended by CRLF"
 done
