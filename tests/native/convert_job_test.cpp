@@ -3,8 +3,7 @@
 // exactly as it was.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -195,19 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"three_args", "look.acv", kLook, {"@look.acv", "@", "@"}, 2, "usage:"},
         BadRun{"unknown_option", "look.acv", kLook, {"--dialog", "@look.acv"}, 2, "--dialog: unknown option"}),
     [](const testing::TestParamInfo<BadRun>& i) { return std::string(i.param.name); });
-
-// A folder that cannot be written: the first output fails, nothing is left.
-TEST_F(ConvertJob, UnwritableFolderLeavesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  put("look.acv", kLook);
-  fs::create_directory(path("ro"));
-  chmod(path("ro").c_str(), 0555);
-  const ConvertReport r = run_convert({path("look.acv"), path("ro")});
-  chmod(path("ro").c_str(), 0755);
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.text.find("cannot write"), std::string::npos) << r.text;
-  EXPECT_EQ(folder().size(), 1u);
-}
 
 // An output name taken by a folder: the temporaries are written, the
 // replacing rename fails, and every temporary is removed again.

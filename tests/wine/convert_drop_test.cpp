@@ -209,6 +209,28 @@ void a_shared_console_or_no_dialog_only_prints() {
   CHECK_MSG(has(bad.printed, path("bad.cube") + ": holds 1 table entries") ? "" : "printed: " + bad.printed);
 }
 
+// The Windows program's own number printing and reading: curves out as a
+// table and back, byte for byte.
+void curves_to_a_table_and_back() {
+  clear_folder();
+  std::string r(256, '\0'), g(256, '\0'), b(256, '\0');
+  for (int i = 0; i < 256; ++i) {
+    r[i] = static_cast<char>((i * 91 + 17) & 255);
+    g[i] = static_cast<char>(255 - i);
+    b[i] = static_cast<char>(i & 1 ? 255 : 0);
+  }
+  put("r.tcdata", r), put("g.tcdata", g), put("b.tcdata", b);
+  const Run out = run("--cube \"" + path("r.tcdata") + "\" \"" + path("g.tcdata") + "\" \"" + path("b.tcdata") +
+                      "\" \"" + path("rgb.cube") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(out.exit_code, 0u);
+  CHECK_EQ(out.boxes, 0);
+  const Run back = run("--no-dialog \"" + path("rgb.cube") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(back.exit_code, 0u);
+  CHECK(get(path("rgb.red.tcdata")) == r);
+  CHECK(get(path("rgb.green.tcdata")) == g);
+  CHECK(get(path("rgb.blue.tcdata")) == b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +252,7 @@ int main(int argc, char** argv) {
   standin::run_case("dropped_bad_file_says_what_is_wrong_and_writes_nothing",
                     dropped_bad_file_says_what_is_wrong_and_writes_nothing);
   standin::run_case("a_shared_console_or_no_dialog_only_prints", a_shared_console_or_no_dialog_only_prints);
+  standin::run_case("curves_to_a_table_and_back", curves_to_a_table_and_back);
   clear_folder();
   RemoveDirectoryA(dir.c_str());
   for (int i = 1; i <= runs; ++i) DeleteFileA((logs + "\\run" + std::to_string(i) + ".log").c_str());
