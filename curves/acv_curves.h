@@ -6,15 +6,14 @@
 #ifndef QIRO_CURVES_ACV_CURVES_H
 #define QIRO_CURVES_ACV_CURVES_H
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace qiro {
+#include "curves/curve256.h"
 
-using Curve256 = std::array<std::uint8_t, 256>;
+namespace qiro {
 
 struct CurvePoint {
   int input;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "curves/acv_curves.h"
+#include "curves/curve256.h"
 
 namespace qiro {
 

@@ -1,6 +1,6 @@
 // Any bytes as a .cube file. Accepted tables must give curves that a written
-// table reads back to unchanged, and end samples that hold outside the
-// domain; the program must write exactly those curves or nothing.
+// table reads back to unchanged; the program must write exactly those curves
+// or nothing.
 #include <cstdint>
 #include <vector>
 
