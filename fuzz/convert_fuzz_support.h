@@ -23,8 +23,9 @@ namespace qiro_fuzz {
 
 inline const std::string& work_dir() {
   static const std::string dir = [] {
-    char name[] = "/tmp/qiro_convert_fuzz_XXXXXX";
+    static char name[] = "/tmp/qiro_convert_fuzz_XXXXXX";
     if (!mkdtemp(name)) std::abort();
+    std::atexit([] { rmdir(name); });  // emptied after every input
     return std::string(name);
   }();
   return dir;
