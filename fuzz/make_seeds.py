@@ -208,8 +208,41 @@ def anm_seeds():
           anm(1, b"b", 0, b"1e999", b"@a\r\n--track0:x,0,1e9,0,1\r\n@b\n--track3:y,-1,1,1,1e-300\n"))
 
 
+# --- acv_curves_fuzz: whole .acv files (big-endian words).
+def be16(*words): return b"".join(struct.pack(">H", w) for w in words)
+
+
+def acv_curve(points):  # (input, output) pairs
+    return be16(len(points)) + b"".join(be16(o, i) for i, o in points)
+
+
+def acv_seeds():
+    inverse, identity = [(0, 255), (255, 0)], [(0, 0), (255, 255)]
+    s_curve = [(0, 0), (64, 40), (128, 128), (192, 215), (255, 255)]
+    write("acv_curves_fuzz", "rgb-with-trailing-curve", be16(4, 5) + acv_curve(s_curve) + acv_curve(inverse)
+          + acv_curve(identity) + acv_curve([(30, 10), (220, 250)]) + acv_curve(identity) + be16(0, 0))
+    write("acv_curves_fuzz", "composite-alone", be16(1, 1) + acv_curve([(i * 14, 255 - i * 13) for i in range(19)]))
+    write("acv_curves_fuzz", "overshoot", be16(4, 1) + acv_curve([(0, 0), (10, 255), (20, 0), (30, 255), (255, 0)]))
+    write("acv_curves_fuzz", "truncated-in-red", (be16(4, 4) + acv_curve(s_curve) + acv_curve(inverse))[:-3])
+    write("acv_curves_fuzz", "equal-inputs", be16(4, 2) + acv_curve(identity) + acv_curve([(0, 0), (9, 1), (9, 2)]))
+
+
+# --- cube_lut_fuzz: whole .cube text files.
+def cube_seeds():
+    rows = "".join("%.6f %.6f %.6f\n" % (i / 15, 1 - i / 15, (i % 4) / 3) for i in range(16))
+    write("cube_lut_fuzz", "sixteen-entries", ("# a comment\nTITLE \"look\"\nLUT_1D_SIZE 16\n" + rows).encode())
+    write("cube_lut_fuzz", "domain-and-clamping",
+          b"LUT_1D_SIZE 3\r\nDOMAIN_MIN 0.2 0 0.5\r\nDOMAIN_MAX 0.8 1 1\r\n"
+          b"-0.1 1.0000001 0\r\n0.5 0.5 0.5 # mid\r\n1.0000001 -1e-9 1\r\n")
+    write("cube_lut_fuzz", "input-range", b"LUT_1D_INPUT_RANGE 0 0.5\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n")
+    write("cube_lut_fuzz", "three-d", b"TITLE \"x\"\nLUT_3D_SIZE 2\n0 0 0\n")
+    write("cube_lut_fuzz", "counts-and-words", b"LUT_1D_SIZE 3\n0 0 0\n1 1,0 1\n+1e0 .5 nan\n")
+
+
 if __name__ == "__main__":
     bank_seeds()
     lua_seeds()
     panel_seeds()
     anm_seeds()
+    acv_seeds()
+    cube_seeds()

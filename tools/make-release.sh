@@ -58,6 +58,10 @@ mkdir -p "$stage/presets"
 for f in "$root"/presets/*.tcdata "$root/presets/presets.qiro_curves"; do
   cp "$f" "$stage/presets/" && names+=("presets/${f##*/}")
 done
+# The curve converter, a program of its own beside the module.
+cmake --build "$build/win32" --target qiro_tonecurve_convert -j"$(nproc)" >/dev/null
+mkdir -p "$stage/tools"
+cp "$build/win32/convert/qiro_tonecurve_convert.exe" "$stage/tools/" && names+=(tools/qiro_tonecurve_convert.exe)
 for f in "${extras[@]}"; do
   [ -f "$f" ] || fail "extra file $f does not exist"
   [ -e "$stage/${f##*/}" ] && fail "two files named ${f##*/}"
@@ -74,6 +78,8 @@ cmp -s "$out/qiro_tonecurve.auf" "$auf" || fail "packed module differs from $auf
 cmp -s "$out/preview/qiro_tonecurve.auf" "$auf" || fail "the preview's module differs from $auf"
 cmp -s "$out/script/@qiro_tonecurve.anm" "$root/host-scripts/@qiro_tonecurve.anm" \
   || fail "script/@qiro_tonecurve.anm differs from host-scripts/ (its Shift_JIS and CRLF must pass unchanged)"
+cmp -s "$out/tools/qiro_tonecurve_convert.exe" "$build/win32/convert/qiro_tonecurve_convert.exe" \
+  || fail "the packed converter differs from the build's"
 for f in readme_ja.txt readme_ja_utf8.txt; do
   [ "$(tr -cd '\n' <"$out/$f" | wc -c)" -eq "$(grep -c $'\r$' "$out/$f")" ] || fail "$f has lines not ended by CRLF"
 done

@@ -41,6 +41,9 @@ void save_button_writes_the_current_curve();
 void load_button_reads_into_the_current_curve();
 void files_need_a_user_curve();
 
+// cases_convert.cpp
+void converted_acv_curve_loads_through_the_dialog();
+
 // cases_paths.cpp
 void path_of_259_bytes();
 void shift_jis_paths();  // the run with code page 932

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     run_case("files_need_a_user_curve", files_need_a_user_curve);
     run_case("preset_block_loads_as_a_project", preset_block_loads_as_a_project);
     run_case("preset_file_through_the_load_dialog", preset_file_through_the_load_dialog);
+    run_case("converted_acv_curve_loads_through_the_dialog", converted_acv_curve_loads_through_the_dialog);
     run_case("path_of_259_bytes", path_of_259_bytes);
     if (expect_cp932) run_case("shift_jis_paths", shift_jis_paths);
     run_case("track_values_outside_the_bank_touch_nothing", track_values_outside_the_bank_touch_nothing);

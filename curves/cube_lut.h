@@ -1,0 +1,30 @@
+// 1D look-up tables in .cube text files, as grading tools exchange them:
+// `#` comments, TITLE "...", LUT_1D_SIZE N (2 to 65536), DOMAIN_MIN r g b and
+// DOMAIN_MAX r g b (0 and 1 unless given) or LUT_1D_INPUT_RANGE lo hi, then
+// N lines of red, green and blue outputs for evenly spaced inputs over the
+// domain. Other keywords before the table are ignored; a 3D table is refused.
+#ifndef QIRO_CURVES_CUBE_LUT_H
+#define QIRO_CURVES_CUBE_LUT_H
+
+#include <cstddef>
+#include <string>
+
+#include "curves/curve256.h"
+
+namespace qiro {
+
+// The three channels' curves of a 1D table: input level i is the value
+// i/255, interpolated linearly between samples and held at the end samples
+// outside the domain; outputs are clamped to 0..1 and level v*255 rounded,
+// halves up. On failure returns false and sets `error` to what is wrong
+// (one line, with the line number where there is one).
+bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error);
+
+// A 256-entry 1D table of the three curves, with enough digits that
+// parse_cube gives the same curves back. `title` goes into TITLE with any
+// quote or control character replaced by '_'.
+std::string write_cube(const Curve256 rgb[3], const std::string& title);
+
+}  // namespace qiro
+
+#endif

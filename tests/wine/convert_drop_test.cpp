@@ -1,0 +1,261 @@
+// qiro_tonecurve_convert.exe under Wine, started as the file manager starts
+// a program a file is dropped onto (a console of its own, made for it, and
+// one file argument): its message box is found among the top-level windows
+// of class #32770, read and answered. Also the two ways it only prints: a
+// console shared with its starter, and --no-dialog.
+//
+//   convert_drop_test CONVERTER_EXE
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/wine/check.h"
+
+namespace {
+
+std::string exe;
+std::string dir;
+std::string logs;  // the converter's printed output, apart from the folder it writes
+int runs = 0;
+
+std::string path(const std::string& name) { return dir + "\\" + name; }
+
+void put(const std::string& name, const std::string& bytes) {
+  HANDLE h = CreateFileA(path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD done = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+  CloseHandle(h);
+}
+
+std::string get(const std::string& file) {
+  std::string s;
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buf[4096];
+  DWORD n = 0;
+  while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) s.append(buf, n);
+  CloseHandle(h);
+  return s;
+}
+
+// The folder's file names with their bytes, in the system's order.
+std::vector<std::string> folder() {
+  std::vector<std::string> v;
+  WIN32_FIND_DATAA f;
+  HANDLE h = FindFirstFileA(path("*").c_str(), &f);
+  if (h == INVALID_HANDLE_VALUE) return v;
+  do {
+    if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) v.push_back(std::string(f.cFileName) + "=" + get(path(f.cFileName)));
+  } while (FindNextFileA(h, &f));
+  FindClose(h);
+  return v;
+}
+
+void clear_folder() {
+  WIN32_FIND_DATAA f;
+  HANDLE h = FindFirstFileA(path("*").c_str(), &f);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA(path(f.cFileName).c_str());
+  } while (FindNextFileA(h, &f));
+  FindClose(h);
+}
+
+std::string words(std::initializer_list<int> w) {
+  std::string b;
+  for (int v : w) b += static_cast<char>(v >> 8), b += static_cast<char>(v & 255);
+  return b;
+}
+
+// Composite inverts; red from (0, 64) to (254, 191); green identity; blue flat at 10.
+const std::string kLook = words({4, 4, 2, 255, 0, 0, 255, 2, 64, 0, 191, 254, 2, 0, 0, 255, 255, 2, 10, 0, 10, 255});
+
+struct Run {
+  DWORD exit_code = 0xFFFFFFFF;
+  int boxes = 0;
+  std::string box_title, box_text;
+  std::string printed;  // stdout and stderr
+};
+
+struct Search {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK find_box(HWND w, LPARAM l) {
+  Search* s = reinterpret_cast<Search*>(l);
+  char cls[32];
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == s->pid && IsWindowVisible(w) && GetClassNameA(w, cls, sizeof cls) && std::string(cls) == "#32770") {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Starts the converter with `args`, answers each message box it shows with
+// OK, and waits (30 s at most) for it to end.
+Run run(const std::string& args, DWORD flags) {
+  Run r;
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  // A name per run: the console host Wine starts for a new console inherits
+  // the handle and may hold it a little longer than the converter.
+  const std::string out = logs + "\\run" + std::to_string(++runs) + ".log";
+  HANDLE log = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = log;
+  si.hStdInput = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION pi = {};
+  std::string cmd = "\"" + exe + "\" " + args;
+  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi)) {
+    CloseHandle(log);
+    CHECK_MSG("cannot start " + cmd);
+    return r;
+  }
+  CloseHandle(log);
+  for (int waited = 0; WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT; waited += 50) {
+    if (waited > 30000) {
+      TerminateProcess(pi.hProcess, 99);
+      CHECK_MSG("the converter did not end: " + cmd);
+      break;
+    }
+    Search s = {pi.dwProcessId, nullptr};
+    EnumWindows(find_box, reinterpret_cast<LPARAM>(&s));
+    if (!s.found || !IsWindowEnabled(s.found)) continue;
+    char text[4096] = "", title[256] = "";
+    GetWindowTextA(s.found, title, sizeof title);
+    GetDlgItemTextA(s.found, 0xFFFF, text, sizeof text);  // the message box's text
+    r.box_title = title;
+    r.box_text = text;
+    ++r.boxes;
+    PostMessageA(s.found, WM_COMMAND, IDOK, 0);
+    Sleep(200);
+  }
+  GetExitCodeProcess(pi.hProcess, &r.exit_code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  r.printed = get(out);
+  return r;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void dropped_file_converts_and_says_what_it_wrote() {
+  clear_folder();
+  put("look.acv", kLook);
+  put("look.red.tcdata", std::string(300, 'x'));  // replaced whole, by MoveFileEx
+  const Run r = run("\"" + path("look.acv") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(r.exit_code, 0u);
+  CHECK_EQ(r.boxes, 1);
+  CHECK_EQ(r.box_title, std::string("qiro_tonecurve_convert"));
+  for (const char* n : {"look.master.tcdata", "look.red.tcdata", "look.green.tcdata", "look.blue.tcdata"}) {
+    CHECK_MSG(has(r.box_text, path(n)) ? "" : "the box does not name " + std::string(n) + ": " + r.box_text);
+    CHECK_EQ(get(path(n)).size(), size_t{256});
+  }
+  const std::string red = get(path("look.red.tcdata"));
+  if (red.size() == 256) {
+    CHECK_EQ(static_cast<unsigned char>(red[0]), 255u - 64u);
+    CHECK_EQ(static_cast<unsigned char>(red[1]), 255u - 65u);  // 64.5 goes up
+    CHECK_EQ(static_cast<unsigned char>(red[255]), 255u - 191u);
+  }
+  CHECK_EQ(folder().size(), size_t{5});  // no temporary left
+  CHECK_EQ(r.printed, std::string());
+}
+
+void dropped_bad_file_says_what_is_wrong_and_writes_nothing() {
+  clear_folder();
+  put("cut.acv", kLook.substr(0, 9));
+  put("cut.red.tcdata", "an earlier run's");
+  put("grade.cube", "LUT_3D_SIZE 17\n");
+  const auto before = folder();
+  const Run r = run("\"" + path("cut.acv") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(r.exit_code, 1u);
+  CHECK_EQ(r.boxes, 1);
+  CHECK_MSG(has(r.box_text, path("cut.acv") + ": ends inside the composite curve") ? "" : "box: " + r.box_text);
+  const Run c = run("\"" + path("grade.cube") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(c.exit_code, 1u);
+  CHECK_MSG(has(c.box_text, "grade.cube: line 1: LUT_3D_SIZE") ? "" : "box: " + c.box_text);
+  CHECK(folder() == before);
+}
+
+void a_shared_console_or_no_dialog_only_prints() {
+  clear_folder();
+  put("look.acv", kLook);
+  const Run quiet = run("--no-dialog \"" + path("look.acv") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(quiet.exit_code, 0u);
+  CHECK_EQ(quiet.boxes, 0);
+  CHECK_MSG(has(quiet.printed, path("look.blue.tcdata")) ? "" : "printed: " + quiet.printed);
+
+  // Started from a console that this process shares, as a shell does. (Wine
+  // gives a program started from a Unix shell a console of its own kind,
+  // which no child shares, so this process takes a real one first.)
+  FreeConsole();
+  CHECK(AllocConsole());
+  const Run shared = run("\"" + path("look.acv") + "\"", 0);
+  put("bad.cube", "LUT_1D_SIZE 2\n0 0 0\n");
+  const Run bad = run("\"" + path("bad.cube") + "\"", 0);
+  FreeConsole();
+  CHECK_EQ(shared.exit_code, 0u);
+  CHECK_EQ(shared.boxes, 0);
+  CHECK_MSG(has(shared.printed, path("look.master.tcdata")) ? "" : "printed: " + shared.printed);
+  CHECK_EQ(bad.exit_code, 1u);
+  CHECK_EQ(bad.boxes, 0);
+  CHECK_MSG(has(bad.printed, path("bad.cube") + ": holds 1 table entries") ? "" : "printed: " + bad.printed);
+}
+
+// The Windows program's own number printing and reading: curves out as a
+// table and back, byte for byte.
+void curves_to_a_table_and_back() {
+  clear_folder();
+  std::string r(256, '\0'), g(256, '\0'), b(256, '\0');
+  for (int i = 0; i < 256; ++i) {
+    r[i] = static_cast<char>((i * 91 + 17) & 255);
+    g[i] = static_cast<char>(255 - i);
+    b[i] = static_cast<char>(i & 1 ? 255 : 0);
+  }
+  put("r.tcdata", r), put("g.tcdata", g), put("b.tcdata", b);
+  const Run out = run("--cube \"" + path("r.tcdata") + "\" \"" + path("g.tcdata") + "\" \"" + path("b.tcdata") +
+                      "\" \"" + path("rgb.cube") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(out.exit_code, 0u);
+  CHECK_EQ(out.boxes, 0);
+  const Run back = run("--no-dialog \"" + path("rgb.cube") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(back.exit_code, 0u);
+  CHECK(get(path("rgb.red.tcdata")) == r);
+  CHECK(get(path("rgb.green.tcdata")) == g);
+  CHECK(get(path("rgb.blue.tcdata")) == b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: convert_drop_test CONVERTER_EXE\n");
+    return 2;
+  }
+  exe = argv[1];
+  for (char& c : exe)
+    if (c == '/') c = '\\';
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  dir = std::string(temp) + "qiro_convert_" + std::to_string(GetCurrentProcessId());
+  logs = dir + "_logs";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  CreateDirectoryA(logs.c_str(), nullptr);
+  standin::run_case("dropped_file_converts_and_says_what_it_wrote", dropped_file_converts_and_says_what_it_wrote);
+  standin::run_case("dropped_bad_file_says_what_is_wrong_and_writes_nothing",
+                    dropped_bad_file_says_what_is_wrong_and_writes_nothing);
+  standin::run_case("a_shared_console_or_no_dialog_only_prints", a_shared_console_or_no_dialog_only_prints);
+  standin::run_case("curves_to_a_table_and_back", curves_to_a_table_and_back);
+  clear_folder();
+  RemoveDirectoryA(dir.c_str());
+  for (int i = 1; i <= runs; ++i) DeleteFileA((logs + "\\run" + std::to_string(i) + ".log").c_str());
+  RemoveDirectoryA(logs.c_str());
+  return standin::finish();
+}
