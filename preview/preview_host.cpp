@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "convert/replace_files.h"
+
 namespace preview {
 
 namespace {
@@ -288,30 +290,17 @@ bool PreviewHost::read_curves(std::string& error) {
   return true;
 }
 
-// Written beside the project and then moved over it, so a failed write
-// never costs the old file.
+// Written under a new name beside the project and then moved over it, so a
+// failed write never costs the old file.
 bool PreviewHost::save_project(std::string& error) {
   if (!options_.curves_path.empty() || options_.project_path.empty() || !filter_.func_project_save) return true;
   int size = 0;
   if (!filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0) return true;
   std::vector<char> data(static_cast<std::size_t>(size));
   if (!filter_.func_project_save(&filter_, nullptr, data.data(), &size)) return true;
-  const std::string& path = options_.project_path;
-  const std::string temp = path + ".saving";
-  HANDLE f = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD put = 0, code = 0;
-  if (f == INVALID_HANDLE_VALUE) {
-    code = GetLastError();
-  } else {
-    if (!WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &put, nullptr) || put != data.size())
-      code = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    if (!CloseHandle(f) && !code) code = GetLastError();
-    if (!code && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      code = GetLastError();
-    if (code) DeleteFileA(temp.c_str());
-  }
-  if (!code) return true;
-  error = "cannot write curves file " + path + ": " + windows_error(code);
+  std::string why;
+  if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why)) return true;
+  error = "cannot write curves file " + why;
   return false;
 }
 
