@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "preview/window_class.h"
+
 namespace preview {
 
 namespace {
@@ -23,14 +25,7 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
   effect_ = &effect;
   on_change_ = std::move(on_change);
   HINSTANCE self = GetModuleHandleA(nullptr);
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.hInstance = self;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpfnWndProc = proc;
-  wc.lpszClassName = kClass;
-  RegisterClassExA(&wc);
+  register_window_class(kClass, proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
   RECT r{0, 0, kWidth, kRowHeight * (ANM_TRACKS + 1) + 8};
   AdjustWindowRect(&r, style, FALSE);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "convert/replace_files.h"
+#include "preview/window_class.h"
 
 namespace preview {
 
@@ -170,18 +171,8 @@ bool PreviewHost::create_windows(std::string& error) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   HINSTANCE self = GetModuleHandleA(nullptr);
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.hInstance = self;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpfnWndProc = settings_proc;
-  wc.lpszClassName = kSettingsClass;
-  RegisterClassExA(&wc);
-  wc.lpfnWndProc = picture_proc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = kPictureClass;
-  RegisterClassExA(&wc);
+  register_window_class(kSettingsClass, settings_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  register_window_class(kPictureClass, picture_proc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
   const DWORD pic_style = WS_OVERLAPPEDWINDOW;
   RECT pr{0, 0, original_.width, original_.height};
