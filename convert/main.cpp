@@ -10,6 +10,7 @@
 #include "convert/convert_job.h"
 
 #ifdef _WIN32
+#include <objbase.h>
 #include <windows.h>
 
 namespace {
@@ -26,9 +27,28 @@ bool console_of_its_own() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const qiro::ConvertReport r = qiro::run_convert(args);
+#ifdef _WIN32
+  // The pictures of --fit and --match come through WIC, a COM library.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+#endif
+  qiro::ConvertReport r = qiro::run_convert(args);
 #ifdef _WIN32
   if (qiro::is_dropped_file(args) && console_of_its_own()) {
+    if (!r.offer.empty()) {
+      // A 3D table: the nearest curves, if the user wants them once the
+      // figures say how near they come.
+      qiro::ConvertSettings dry;
+      dry.write = false;
+      const qiro::ConvertReport would = qiro::run_convert(r.offer, dry);
+      if (would.exit_code != 0) {
+        r = would;
+      } else {
+        const std::string question = r.text + "\n\nThe nearest curves instead?\n" + would.text;
+        if (MessageBoxA(nullptr, question.c_str(), "qiro_tonecurve_convert", MB_YESNO | MB_ICONQUESTION) != IDYES)
+          return r.exit_code;
+        r = qiro::run_convert(r.offer);
+      }
+    }
     MessageBoxA(nullptr, r.text.c_str(), "qiro_tonecurve_convert",
                 MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
     return r.exit_code;
