@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
       if (would.exit_code != 0) {
         r = would;
       } else {
-        const std::string question = r.text + "\n\nThe nearest curves instead?\n" + would.text;
+        const std::string question = r.text + "\n\n" + would.text + "\n\nWrite these nearest curves?";
         if (MessageBoxA(nullptr, question.c_str(), "qiro_tonecurve_convert", MB_YESNO | MB_ICONQUESTION) != IDYES)
           return r.exit_code;
         r = qiro::run_convert(r.offer);
