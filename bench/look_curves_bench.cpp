@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/look_table.h"
-#include "curves/cube_tables.h"
-#include "curves/nearest_curves.h"
+#include "curve_formats/cube_tables.h"
+#include "curve_formats/nearest_curves.h"
 
 namespace {
 

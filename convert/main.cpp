@@ -3,15 +3,17 @@
 // dropping one file onto it in the file manager, the Windows program gets a
 // console of its own and nobody to read it, so it shows its report in a
 // message box instead.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "convert/convert_job.h"
+#include "files/console_text.h"
 
 #ifdef _WIN32
 #include <objbase.h>
 #include <windows.h>
+
+#include "files/utf16.h"
 
 namespace {
 
@@ -26,10 +28,14 @@ bool console_of_its_own() {
 #endif
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef _WIN32
+  // Wide arguments: a name outside the ANSI code page survives.
+  (void)argc, (void)argv;
+  const std::vector<std::string> args = qiro::utf8_arguments();
   // The pictures of --fit and --match come through WIC, a COM library.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+#else
+  const std::vector<std::string> args(argv + 1, argv + argc);
 #endif
   qiro::ConvertReport r = qiro::run_convert(args);
 #ifdef _WIN32
@@ -44,16 +50,17 @@ int main(int argc, char** argv) {
         r = would;
       } else {
         const std::string question = r.text + "\n\n" + would.text + "\n\nWrite these nearest curves?";
-        if (MessageBoxA(nullptr, question.c_str(), "qiro_tonecurve_convert", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (MessageBoxW(nullptr, qiro::to_utf16(question).c_str(), L"qiro_tonecurve_convert",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
           return r.exit_code;
         r = qiro::run_convert(r.offer);
       }
     }
-    MessageBoxA(nullptr, r.text.c_str(), "qiro_tonecurve_convert",
+    MessageBoxW(nullptr, qiro::to_utf16(r.text).c_str(), L"qiro_tonecurve_convert",
                 MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
     return r.exit_code;
   }
 #endif
-  std::fprintf(r.exit_code == 0 ? stdout : stderr, "%s\n", r.text.c_str());
+  qiro::write_text(r.exit_code == 0 ? qiro::StdStream::out : qiro::StdStream::err, r.text + "\n");
   return r.exit_code;
 }

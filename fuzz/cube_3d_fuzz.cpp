@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/cube_tables.h"
+#include "curve_formats/cube_tables.h"
 #include "fuzz/convert_fuzz_support.h"
 
 namespace {

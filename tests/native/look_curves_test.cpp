@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "curves/cube_lut.h"
-#include "curves/cube_tables.h"
-#include "curves/nearest_curves.h"
+#include "curve_formats/cube_lut.h"
+#include "curve_formats/cube_tables.h"
+#include "curve_formats/nearest_curves.h"
 
 namespace qiro {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/picture_curves.h"
+#include "curve_formats/picture_curves.h"
 
 namespace qiro {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "preview/image_io.h"
+#include "image/image_io.h"
 #include "tests/wine/check.h"
 
 namespace {

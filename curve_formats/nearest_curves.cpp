@@ -1,9 +1,9 @@
-#include "curves/nearest_curves.h"
+#include "curve_formats/nearest_curves.h"
 
 #include <cmath>
 #include <vector>
 
-#include "curves/sample_interp.h"
+#include "curve_formats/cube_lut.h"
 
 namespace qiro {
 
@@ -27,11 +27,11 @@ Axis axis_of(const CubeTables& t, int a) {
   for (int i = 0; i < 256; ++i) {
     double p;
     if (t.size_1d == 0) {
-      p = level_position(i, t.lo_3d[a], t.hi_3d[a], n);
+      p = entry_position(i, t.lo_3d[a], t.hi_3d[a], static_cast<std::size_t>(n));
     } else {
       // The shaper's output indexes the 3D table over its input range.
-      const long m = t.size_1d;
-      const double v = sample_at(t.table_1d[a].data(), m, level_position(i, t.lo_1d[a], t.hi_1d[a], m));
+      const std::vector<double>& shaper = t.table_1d[a];
+      const double v = entry_at(shaper, entry_position(i, t.lo_1d[a], t.hi_1d[a], shaper.size()));
       p = (v - t.lo_3d[a]) * static_cast<double>(n - 1) / (t.hi_3d[a] - t.lo_3d[a]);
     }
     ax.position[i] = p;
@@ -99,7 +99,13 @@ void nearest_curves(const CubeTables& t, Curve256 rgb[3]) {
       }
       means[i] = ref + sum / (kWhole * kWhole);
     }
-    for (int i = 0; i < 256; ++i) rgb[c][i] = level_of(sample_at(means.data(), n, axes[c].position[i]));
+    // Without a shaper, the means are a 1D table's entries over the same
+    // inputs, and go through its interpolation and rounding.
+    if (t.size_1d == 0) {
+      rgb[c] = curve_from_entries(means, t.lo_3d[c], t.hi_3d[c]);
+      continue;
+    }
+    for (int i = 0; i < 256; ++i) rgb[c][i] = level_of(entry_at(means, axes[c].position[i]));
   }
 }
 

@@ -4,11 +4,11 @@
 // That is the mean of the output over the colours whose input c is i, which
 // is the table's node means over the other two axes (weighted by how much of
 // each node the 256 levels of those axes take) interpolated along axis c.
-#ifndef QIRO_CURVES_NEAREST_CURVES_H
-#define QIRO_CURVES_NEAREST_CURVES_H
+#ifndef QIRO_CURVE_FORMATS_NEAREST_CURVES_H
+#define QIRO_CURVE_FORMATS_NEAREST_CURVES_H
 
-#include "curves/cube_tables.h"
-#include "curves/curve256.h"
+#include "curve_formats/cube_tables.h"
+#include "curve_formats/curve256.h"
 
 namespace qiro {
 

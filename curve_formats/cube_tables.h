@@ -7,8 +7,8 @@
 // LUT_3D_INPUT_RANGE lo hi (0 and 1 unless given); other keywords are
 // ignored. Then the entries, three numbers a line: the 1D table's first, then
 // the 3D table's with the red index changing fastest.
-#ifndef QIRO_CURVES_CUBE_TABLES_H
-#define QIRO_CURVES_CUBE_TABLES_H
+#ifndef QIRO_CURVE_FORMATS_CUBE_TABLES_H
+#define QIRO_CURVE_FORMATS_CUBE_TABLES_H
 
 #include <cstddef>
 #include <string>

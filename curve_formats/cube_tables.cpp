@@ -1,4 +1,4 @@
-#include "curves/cube_tables.h"
+#include "curve_formats/cube_tables.h"
 
 #include <charconv>
 #include <cmath>
@@ -166,7 +166,7 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     if (range_1d_given && first_is_1d) t.lo_1d[k] = range_1d[0], t.hi_1d[k] = range_1d[1];
   }
   for (int k = 0; k < 3; ++k) {
-    if (!(t.hi_1d[k] > t.lo_1d[k]) || !(t.hi_3d[k] > t.lo_3d[k])) {
+    if ((t.size_1d && !(t.hi_1d[k] > t.lo_1d[k])) || (three_d && !(t.hi_3d[k] > t.lo_3d[k]))) {
       *error = "the domain's maximum is not above its minimum";
       return false;
     }

@@ -2,14 +2,14 @@
 // (fit), or making one picture's tones those of another (match). Pictures
 // are 32-bit BGRA pixels, as the image library reads them; a pixel whose
 // alpha is 0 counts in neither.
-#ifndef QIRO_CURVES_PICTURE_CURVES_H
-#define QIRO_CURVES_PICTURE_CURVES_H
+#ifndef QIRO_CURVE_FORMATS_PICTURE_CURVES_H
+#define QIRO_CURVE_FORMATS_PICTURE_CURVES_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "curves/curve256.h"
+#include "curve_formats/curve256.h"
 
 namespace qiro {
 

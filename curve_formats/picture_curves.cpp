@@ -1,4 +1,4 @@
-#include "curves/picture_curves.h"
+#include "curve_formats/picture_curves.h"
 
 #include <algorithm>
 #include <cstdlib>
