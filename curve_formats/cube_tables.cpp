@@ -51,6 +51,15 @@ bool whole_size(const Words& w, long max, long* n) {
   return true;
 }
 
+// A word in quotes for a message (appended, which keeps GCC 12's -Wrestrict
+// quiet about a chain of + on a temporary).
+std::string quoted(std::string_view w) {
+  std::string q = "'";
+  q.append(w);
+  q += "'";
+  return q;
+}
+
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
@@ -96,7 +105,7 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
       }
       double v[3];
       for (int k = 0; k < 3; ++k)
-        if (!number(w.w[k], &v[k])) return fail("'" + std::string(w.w[k]) + "' is not a number");
+        if (!number(w.w[k], &v[k])) return fail(quoted(w.w[k]) + " is not a number");
       if (entries < t.size_1d) {
         for (int k = 0; k < 3; ++k) t.table_1d[k].push_back(v[k]);
       } else {
@@ -105,7 +114,7 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
       ++entries;
       continue;
     }
-    if (entries > 0) return fail("'" + std::string(key) + "' inside the table");
+    if (entries > 0) return fail(quoted(key) + " inside the table");
     if (key == "TITLE") continue;
     if (key == "LUT_3D_SIZE") {
       if (!three_d)
@@ -124,7 +133,7 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
       if (w.count != 4) return fail(std::string(key) + " needs three numbers");
       for (int k = 0; k < 3; ++k)
         if (!number(w.w[k + 1], &to[k]))
-          return fail(std::string(key) + ": '" + std::string(w.w[k + 1]) + "' is not a number");
+          return fail(std::string(key) + ": " + quoted(w.w[k + 1]) + " is not a number");
       domain_given = true;
       continue;
     }
