@@ -7,7 +7,7 @@ two ranges of hills in silhouette and a dark lake that mirrors the sky.
 import math
 import sys
 
-from test_scene import mix, png
+from test_scene import mix, write_scene
 
 SKY_TOP, SKY_HORIZON = (0.16, 0.08, 0.30), (0.98, 0.62, 0.26)
 SUN = (1.0, 0.93, 0.70)
@@ -41,18 +41,7 @@ def pixel(x, y, w, h):
 
 
 def main(argv):
-    if len(argv) not in (1, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    w, h = (int(argv[1]), int(argv[2])) if len(argv) == 3 else (256, 160)
-    if not (16 <= w <= 4096 and 16 <= h <= 4096):
-        print("dusk_scene: width and height from 16 to 4096", file=sys.stderr)
-        return 2
-    rows = [[min(255, max(0, math.floor(c * 255 + 0.5))) for x in range(w) for c in pixel(x, y, w, h)]
-            for y in range(h)]
-    with open(argv[0], "wb") as f:
-        f.write(png(w, h, rows))
-    return 0
+    return write_scene(argv, pixel, __doc__, "dusk_scene")
 
 
 if __name__ == "__main__":

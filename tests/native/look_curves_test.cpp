@@ -11,6 +11,7 @@
 #include "curve_formats/cube_lut.h"
 #include "curve_formats/cube_tables.h"
 #include "curve_formats/nearest_curves.h"
+#include "tests/support/curve_checks.h"
 
 namespace qiro {
 namespace {
@@ -38,13 +39,6 @@ CubeTables read_3d(const std::string& text) {
   std::string error;
   EXPECT_TRUE(read_cube_tables(text.data(), text.size(), CubeWanted::three_d, &t, &error)) << error;
   return t;
-}
-
-std::string first_difference(const Curve256& got, const Curve256& want) {
-  for (int i = 0; i < 256; ++i)
-    if (got[i] != want[i])
-      return "entry " + std::to_string(i) + ": got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
-  return "";
 }
 
 // ---- reading ------------------------------------------------------------------

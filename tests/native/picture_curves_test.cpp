@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "curve_formats/picture_curves.h"
+#include "tests/support/curve_checks.h"
 
 namespace qiro {
 namespace {
@@ -37,27 +38,14 @@ Picture through(const Picture& in, const Curve256 rgb[3]) {
   return out;
 }
 
-Curve256 curve(int (*f)(int)) {
-  Curve256 c;
-  for (int i = 0; i < 256; ++i) c[i] = static_cast<std::uint8_t>(f(i));
-  return c;
-}
-
-std::string first_difference(const Curve256& got, const Curve256& want) {
-  for (int i = 0; i < 256; ++i)
-    if (got[i] != want[i])
-      return "entry " + std::to_string(i) + ": got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
-  return "";
-}
-
 // ---- fit ----------------------------------------------------------------------
 
 // After = curves(before), before holding every level: the curves come back
 // exactly, with nothing left over; pixels transparent in either picture,
 // whatever they hold, change nothing.
 TEST(Fit, RecoversTheCurvesOfAGradedPicture) {
-  const Curve256 want[3] = {curve([](int i) { return (i * i * 7 + 3) & 255; }), curve([](int i) { return 255 - i; }),
-                            curve([](int i) { return i < 128 ? 0 : 255; })};
+  const Curve256 want[3] = {curve_of([](int i) { return (i * i * 7 + 3) & 255; }), curve_of([](int i) { return 255 - i; }),
+                            curve_of([](int i) { return i < 128 ? 0 : 255; })};
   Picture before = every_level();
   Picture after = through(before, want);
   before.add(10, 20, 30, 0), after.add(200, 200, 200);
@@ -122,9 +110,9 @@ class MatchCopies : public testing::TestWithParam<int> {};
 // A reference that is a non-decreasing curve of the source (here in as
 // many copies as the parameter, so the counts differ): the curve comes back.
 TEST_P(MatchCopies, RecoversANonDecreasingCurveOfTheSource) {
-  const Curve256 want[3] = {curve([](int i) { return i < 128 ? 2 * i : 255; }),
-                            curve([](int i) { return i < 100 ? 30 : 200 + (i - 100) * 55 / 155; }),
-                            curve([](int i) { return static_cast<int>(std::floor(std::sqrt(i / 255.0) * 255 + 0.5)); })};
+  const Curve256 want[3] = {curve_of([](int i) { return i < 128 ? 2 * i : 255; }),
+                            curve_of([](int i) { return i < 100 ? 30 : 200 + (i - 100) * 55 / 155; }),
+                            curve_of([](int i) { return static_cast<int>(std::floor(std::sqrt(i / 255.0) * 255 + 0.5)); })};
   Picture source = every_level();
   const Picture graded = through(source, want);
   Picture reference;
