@@ -16,6 +16,7 @@
 """
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -104,9 +105,15 @@ class Layout:
         return os.path.join(self.root, name)
 
     def run(self, *args):
-        p = subprocess.run(["wine", self.exe] + [str(a) for a in args], capture_output=True)
-        err = [l for l in p.stderr.decode("latin-1").replace("\r", "").split("\n") if l.startswith("preview")]
-        return p.returncode, err
+        # Output into a file, not a pipe: a GUI program that finds no desktop
+        # starts one that inherits its handles, and a pipe would stay open
+        # for the second that desktop lingers after the program ends.
+        with tempfile.TemporaryFile() as err:
+            rc = subprocess.run(["wine", self.exe] + [str(a) for a in args], stdout=subprocess.DEVNULL,
+                                stderr=err).returncode
+            err.seek(0)
+            text = err.read().decode("latin-1")
+        return rc, [l for l in text.replace("\r", "").split("\n") if l.startswith("preview")]
 
 
 # Curve n maps i to a value of its own, so a wrong curve number shows.
@@ -187,6 +194,14 @@ def run_effects(layout, by_name):
         check((w, h) == (16, 16) and not bad, "%s: %d of 256 pixels differ, first %s" % (what, len(bad), bad[:1]))
 
 
+# The temporaries the preview writes beside a file it replaces: NAME.~PID-N.
+TEMPORARY = re.compile(r"\.~[0-9]+-[0-9]+$")
+
+
+def temporaries(folder):
+    return [n for n in os.listdir(folder) if TEMPORARY.search(n)]
+
+
 def file_state(path):
     return open(path, "rb").read() if os.path.exists(path) else None
 
@@ -216,7 +231,6 @@ def run_bad_input(layout):
             rc, err = layout.run(option, win(path), "--snapshot", win(layout.path("w.png")))
             check(rc == 1 and len(err) == 1 and "not a curves file" in err[0] and file_state(path) == blob,
                   "%s of %d bytes: exit %d %s" % (option, size, rc, err))
-            check(not os.path.exists(path + ".saving"), "no half-saved file beside %s" % path)
     # A good project comes back unchanged after a run; --curves is never written.
     good = bytes(rnd.randrange(256) for _ in range(12800))
     for option in ("--project", "--curves"):
@@ -230,6 +244,7 @@ def run_bad_input(layout):
     # A project that cannot be written is reported.
     rc, err = layout.run("--project", win(layout.path("no/such/folder/p.qiro_curves")), "--snapshot", win(layout.path("n.png")))
     check(rc == 1 and len(err) == 1 and "cannot write curves file" in err[0], "unwritable project: exit %d %s" % (rc, err))
+    check(not temporaries(layout.root), "no temporaries left: %s" % temporaries(layout.root))
 
     # Broken host scripts and settings: one line naming the file.
     def script(name, text):
