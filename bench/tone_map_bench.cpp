@@ -21,7 +21,7 @@
 
 namespace {
 
-using qiro::MapPath;
+using qiro::Kernel;
 using qiro::PixelCurves;
 
 struct Size {
@@ -130,11 +130,10 @@ int main(int argc, char** argv) {
   variants.push_back({"reference", [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
                         qiro::map_pixels_reference(p, s.pixels(), pc);
                       }});
-  for (MapPath path : qiro::available_paths())
-    if (path != MapPath::reference)
-      variants.push_back({qiro::path_name(path), [pc, path](std::uint8_t* p, const std::uint8_t*, const Size& s) {
-                            qiro::map_pixels_with(path, p, s.pixels(), pc);
-                          }});
+  for (const Kernel* kernel : qiro::runnable_kernels())
+    variants.push_back({kernel->name, [pc, kernel](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                          qiro::map_pixels_with(*kernel, p, s.pixels(), pc);
+                        }});
   variants.push_back({"dispatched", [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
                         qiro::map_pixels(p, s.pixels(), pc);
                       }});
@@ -176,8 +175,8 @@ int main(int argc, char** argv) {
   bench::TableReporter reporter(table);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nCPU: %s; dispatched path: %s; OpenCV %s, default threads %d\n", cpu_model().c_str(),
-              qiro::path_name(qiro::dispatched_path()), CV_VERSION, default_threads);
+  std::printf("\nCPU: %s; dispatched kernel: %s; OpenCV %s, default threads %d\n", cpu_model().c_str(),
+              qiro::dispatched_kernel().name, CV_VERSION, default_threads);
   table.print(stdout, "cv::LUT 1 thread", "memcpy");
   return 0;
 }

@@ -1,4 +1,4 @@
-// Times the 32-bit kernel under Wine: each path this CPU runs, forced, and
+// Times the 32-bit kernel under Wine: each kernel this CPU runs, forced, and
 // what map_pixels dispatches to, against the reference and the scalar loop,
 // at frame sizes.
 // Median of several runs, QueryPerformanceCounter.
@@ -14,7 +14,7 @@
 
 namespace {
 
-using qiro::MapPath;
+using qiro::Kernel;
 using qiro::PixelCurves;
 
 constexpr int RUNS = 31;
@@ -34,7 +34,7 @@ template <class Pass>
 double median_ns_per_pixel(std::vector<std::uint8_t>& buf, Pass pass) {
   const std::uint32_t count = static_cast<std::uint32_t>(buf.size() / 4);
   std::vector<double> t;
-  pass(buf.data(), count);  // warm the caches and the chosen path
+  pass(buf.data(), count);  // warm the caches and the chosen kernel
   for (int i = 0; i < RUNS; ++i) {
     const double start = seconds_now();
     pass(buf.data(), count);
@@ -52,8 +52,8 @@ int main() {
   for (auto& c : table) random.permutation(c);
   const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
 
-  std::printf("32-bit kernel, median of %d runs, ns per pixel; dispatched path: %s\n", RUNS,
-              qiro::path_name(qiro::dispatched_path()));
+  std::printf("32-bit kernel, median of %d runs, ns per pixel; dispatched kernel: %s\n", RUNS,
+              qiro::dispatched_kernel().name);
   const struct {
     const char* name;
     int w, h;
@@ -61,21 +61,22 @@ int main() {
   for (const auto& s : sizes) {
     std::vector<std::uint8_t> buf(4u * s.w * s.h);
     random.fill(buf.data(), buf.size());
-    auto time_path = [&](MapPath path) {
-      return median_ns_per_pixel(buf,
-                                 [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_with(path, p, n, curves); });
+    auto time_kernel = [&](const Kernel& kernel) {
+      return median_ns_per_pixel(
+          buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_with(kernel, p, n, curves); });
     };
-    // The scalar path is the plain loop (pointers in locals, a word at a
+    const double ref = median_ns_per_pixel(
+        buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_reference(p, n, curves); });
+    // The first kernel is the plain loop (pointers in locals, a word at a
     // time) that a caller would otherwise write.
-    const double ref = time_path(MapPath::reference), plain = time_path(MapPath::scalar);
+    const std::vector<const Kernel*> kernels = qiro::runnable_kernels();
+    const double plain = time_kernel(*kernels.front());
     auto print = [&](const char* name, double t) {
       std::printf("%-10s %-10s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name, name, t, ref / t,
                   plain / t);
     };
-    for (MapPath path : qiro::available_paths())
-      print(qiro::path_name(path), path == MapPath::reference ? ref
-                                   : path == MapPath::scalar  ? plain
-                                                              : time_path(path));
+    print("reference", ref);
+    for (const Kernel* kernel : kernels) print(kernel->name, kernel == kernels.front() ? plain : time_kernel(*kernel));
     print("dispatched",
           median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels(p, n, curves); }));
   }

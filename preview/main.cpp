@@ -7,40 +7,32 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
+#include "files/paths.h"
+#include "files/read_file.h"
+#include "preview/ansi_path.h"
 #include "preview/demo_session.h"
 #include "preview/preview_host.h"
 
 namespace {
 
+// Far beyond any effect file; one is read whole.
+constexpr std::size_t kMaxScriptBytes = 16 << 20;
+
 std::string exe_folder() {
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string s(path, n);
-  std::size_t cut = s.find_last_of("\\/");
-  return cut == std::string::npos ? std::string(".") : s.substr(0, cut);
+  return qiro::folder_of(std::string(path, n));
 }
 
 std::string full_path(const std::string& path) {
   char full[MAX_PATH];
   DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   return n == 0 || n >= MAX_PATH ? path : std::string(full, n);
-}
-
-std::string folder_of(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
-}
-
-std::string file_name_of(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool ends_with_anm(const std::string& path) {
@@ -64,16 +56,15 @@ int usage() {
 // its controls; false with a reason that names what is wrong.
 bool open_host_script(preview::Options& options, const std::string& selector,
                       const std::vector<std::pair<std::string, std::string>>& settings, std::string& error) {
-  std::ifstream in(options.script_path, std::ios::binary);
-  std::ostringstream bytes;
-  if (!(in && bytes << in.rdbuf())) {
-    error = "cannot read the file";
+  std::string bytes;
+  if (qiro::read_file(preview::utf8_of_ansi(options.script_path), kMaxScriptBytes, &bytes, &error) != qiro::ReadStatus::ok) {
+    error = "cannot read the file (" + error + ")";
     return false;
   }
-  std::string name = file_name_of(options.script_path);
+  std::string name = qiro::name_of(options.script_path);
   name.resize(name.size() - 4);
   std::vector<preview::AnmEffect> effects;
-  if (!preview::parse_anm(bytes.str(), !name.empty() && name[0] == '@', name, effects, error)) return false;
+  if (!preview::parse_anm(bytes, !name.empty() && name[0] == '@', name, effects, error)) return false;
   const preview::AnmEffect* effect = preview::find_effect(effects, selector, error);
   if (!effect) return false;
   options.effect = *effect;
@@ -97,7 +88,7 @@ bool open_host_script(preview::Options& options, const std::string& selector,
 // The module a host script would find from its script folder: in the folder
 // above it, else in that folder's plugins; else the preview's own copy.
 std::string module_for_script(const std::string& script, const std::string& fallback) {
-  const std::string base = folder_of(folder_of(script));
+  const std::string base = qiro::folder_of(qiro::folder_of(script));
   for (const std::string& m : {base + "\\qiro_tonecurve.auf", base + "\\plugins\\qiro_tonecurve.auf"})
     if (exists(m)) return m;
   return fallback;

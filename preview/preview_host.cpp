@@ -6,7 +6,10 @@
 #include <cstring>
 #include <new>
 
-#include "convert/replace_files.h"
+#include "files/paths.h"
+#include "files/read_file.h"
+#include "files/replace_files.h"
+#include "preview/ansi_path.h"
 #include "preview/window_class.h"
 
 namespace preview {
@@ -24,47 +27,10 @@ const char kPictureClass[] = "QiroPreviewPicture";
 
 PreviewHost* g_host = nullptr;  // one host per process, as window procs need it
 
-std::string folder_of(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
-}
-
 // The extra height the filter's descriptor asks of the settings window for
 // its panel: y is FILTER_WINDOW_SIZE_ADD plus that many pixels.
 int panel_room(const FILTER& f) {
   return (f.flag & FILTER_FLAG_WINDOW_SIZE) && f.y >= FILTER_WINDOW_SIZE_ADD ? f.y - FILTER_WINDOW_SIZE_ADD : 0;
-}
-
-// The whole file, if it is a regular file no larger than `limit` bytes.
-enum class Read { ok, missing, failed };
-Read read_file(const std::string& path, std::size_t limit, std::vector<char>& out) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) {
-    DWORD e = GetLastError();
-    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? Read::missing : Read::failed;
-  }
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(f, &size) && static_cast<unsigned long long>(size.QuadPart) <= limit;
-  DWORD got = 0;
-  if (ok) {
-    out.assign(static_cast<std::size_t>(size.QuadPart), 0);
-    ok = ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size();
-  } else if (static_cast<unsigned long long>(size.QuadPart) > limit) {
-    out.assign(limit + 1, 0);  // too long: the caller only needs to know that
-    ok = true;
-  }
-  CloseHandle(f);
-  return ok ? Read::ok : Read::failed;
-}
-
-std::string windows_error(DWORD code) {
-  char text[256] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                 sizeof text, nullptr);
-  std::string s = text;
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-  return s.empty() ? "error " + std::to_string(code) : s;
 }
 
 }  // namespace
@@ -125,7 +91,7 @@ bool PreviewHost::start(std::string& error) {
   if (!read_curves(error)) return false;
 
   // A host script finds the module on its own, as in the host.
-  if (!runner_.open(options_.host_script ? std::string() : folder_of(options_.module_path), error)) return false;
+  if (!runner_.open(options_.host_script ? std::string() : qiro::folder_of(options_.module_path), error)) return false;
   if (!create_windows(error)) return false;
   filter_.hwnd = settings_;
   if (filter_.func_init && !filter_.func_init(&filter_)) {
@@ -238,7 +204,7 @@ void PreviewHost::redraw() {
     obj.frame = (redraws_ - 1) % kTotalFrames;
     obj.total_frames = kTotalFrames;
     obj.time = obj.frame / kFramesPerSecond;
-    obj.script_folder = folder_of(options_.script_path) + "\\";
+    obj.script_folder = qiro::folder_of(options_.script_path) + "\\";
     ok = runner_.run_effect(options_.script_path, options_.effect, obj, script_error_);
   } else {
     ok = runner_.run(options_.script_path, rendered_.bgra.data(), rendered_.width, rendered_.height, track_[0],
@@ -260,17 +226,22 @@ bool PreviewHost::read_curves(std::string& error) {
   if (path.empty() || !filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) ||
       size <= 0)
     return true;
-  switch (read_file(path, static_cast<std::size_t>(size), curves_)) {
-    case Read::missing:
+  std::string bytes, why;
+  switch (qiro::read_file(utf8_of_ansi(path), static_cast<std::size_t>(size), &bytes, &why)) {
+    case qiro::ReadStatus::missing:
       if (options_.curves_path.empty()) return true;  // a new project
       error = "curves file " + path + " does not exist";
       return false;
-    case Read::failed:
-      error = "cannot read curves file " + path + ": " + windows_error(GetLastError());
+    case qiro::ReadStatus::failed:
+      error = "cannot read curves file " + path + ": " + why;
       return false;
-    case Read::ok:
+    case qiro::ReadStatus::too_large:
+      bytes.assign(static_cast<std::size_t>(size) + 1, '\0');  // only its being too long matters
+      break;
+    case qiro::ReadStatus::ok:
       break;
   }
+  curves_.assign(bytes.begin(), bytes.end());
   if (curves_.size() != static_cast<std::size_t>(size)) {
     error = path + " is not a curves file (" + std::to_string(size) + " bytes expected, " +
             (curves_.size() > static_cast<std::size_t>(size) ? "more" : std::to_string(curves_.size())) +
@@ -290,7 +261,8 @@ bool PreviewHost::save_project(std::string& error) {
   std::vector<char> data(static_cast<std::size_t>(size));
   if (!filter_.func_project_save(&filter_, nullptr, data.data(), &size)) return true;
   std::string why;
-  if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why)) return true;
+  if (qiro::replace_files({{utf8_of_ansi(options_.project_path), std::string(data.begin(), data.end())}}, &why))
+    return true;
   error = "cannot write curves file " + why;
   return false;
 }

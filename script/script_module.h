@@ -13,11 +13,8 @@ extern "C" {
 #define QIRO_LUA_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+// Registers the table "Qiro" with get_tonecurve and set_tonecurve; the only
+// name the library exports.
 QIRO_LUA_EXPORT int luaopen_qiro_tonecurve(lua_State* L);
-
-namespace qiro {
-int get_tonecurve(lua_State* L);
-int set_tonecurve(lua_State* L);
-}  // namespace qiro
 
 #endif

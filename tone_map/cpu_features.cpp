@@ -61,9 +61,7 @@ CpuFeatures decode_cpu_features(const CpuidAnswers& a) {
 int cpu_feature_bits() {
   int k = known.load(std::memory_order_relaxed);
   if (k == 0) {
-    const CpuFeatures f = decode_cpu_features(ask_cpu());
-    k = FEATURES_KNOWN | (f.sse ? FEATURE_SSE : 0) | (f.avx2 ? FEATURE_AVX2 : 0) |
-        (f.avx512vbmi ? FEATURE_AVX512VBMI : 0);
+    k = feature_bits(decode_cpu_features(ask_cpu()));
     known.store(k, std::memory_order_relaxed);
   }
   return k;

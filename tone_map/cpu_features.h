@@ -26,8 +26,14 @@ struct CpuidAnswers {
 // Pure, so that every combination can be tested on one machine.
 CpuFeatures decode_cpu_features(const CpuidAnswers& a);
 
-// This CPU's features as bits (FEATURE_*), found once and kept.
+// Features as bits, the form in which each kernel states what it needs.
 enum : int { FEATURES_KNOWN = 1, FEATURE_SSE = 2, FEATURE_AVX2 = 4, FEATURE_AVX512VBMI = 8 };
+constexpr int feature_bits(const CpuFeatures& f) {
+  return FEATURES_KNOWN | (f.sse ? FEATURE_SSE : 0) | (f.avx2 ? FEATURE_AVX2 : 0) |
+         (f.avx512vbmi ? FEATURE_AVX512VBMI : 0);
+}
+
+// This CPU's feature_bits, found once and kept.
 int cpu_feature_bits();
 
 // Inline, so that a caller reading one member never packs the struct: that

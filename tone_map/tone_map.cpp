@@ -1,5 +1,6 @@
 #include "tone_map/tone_map_paths.h"
 
+#include <atomic>
 #include <cstddef>
 
 #include "tone_map/cpu_features.h"
@@ -9,58 +10,66 @@ namespace qiro {
 
 namespace {
 
-// Below these counts the scalar loop is as fast or faster (benchmarked from
-// 1 to 1024 pixels): the vector paths first load or broadcast their curves,
-// the portable path fills 4 KB of tables.
-constexpr std::uint32_t AVX512VBMI_MIN_COUNT = 16;
-constexpr std::uint32_t PORTABLE_MIN_COUNT = 1024;
-constexpr std::uint32_t SMALLEST_MIN_COUNT = AVX512VBMI_MIN_COUNT;
-static_assert(SMALLEST_MIN_COUNT <= AVX2_MIN_COUNT && SMALLEST_MIN_COUNT <= PORTABLE_MIN_COUNT);
+// Each min_count is where the kernel starts to beat the entries before it
+// (benchmarked from 1 to 1024 pixels): the vector kernels first load or
+// broadcast their curves, the portable one fills 4 KB of tables.
+constexpr Kernel KERNELS[] = {
+    {"scalar", map_pixels_scalar, 0, 0},
+    {"portable", map_pixels_portable, 1024, 0},
+    {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, FEATURE_AVX2},  // tone_map_kernels.h
+    {"avx512vbmi", map_pixels_avx512vbmi, 16, FEATURE_AVX512VBMI},
+};
+constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
+static_assert(KERNEL_COUNT <= 32, "one bit per kernel in a mask");
+static_assert(KERNELS[0].min_count == 0 && KERNELS[0].needs == 0, "the first kernel takes any count on any CPU");
 
-std::uint32_t min_count(MapPath path) {
-  switch (path) {
-    case MapPath::portable: return PORTABLE_MIN_COUNT;
-    case MapPath::avx2: return AVX2_MIN_COUNT;  // tone_map_kernels.h
-    case MapPath::avx512vbmi: return AVX512VBMI_MIN_COUNT;
-    case MapPath::reference:
-    case MapPath::scalar: break;
+constexpr std::uint32_t smallest_min_count() {
+  std::uint32_t m = KERNELS[1].min_count;
+  for (unsigned i = 2; i < KERNEL_COUNT; ++i)
+    if (KERNELS[i].min_count < m) m = KERNELS[i].min_count;
+  return m;
+}
+// Fewer pixels than this take the plain loop on any CPU.
+constexpr std::uint32_t SMALLEST_MIN_COUNT = smallest_min_count();
+
+constexpr bool runs_with(const Kernel& k, int features) { return (k.needs & features) == k.needs; }
+
+// Bit i set where KERNELS[i] runs with these features; bit 0 always.
+constexpr unsigned runnable_mask(int features) {
+  unsigned m = 0;
+  for (unsigned i = 0; i < KERNEL_COUNT; ++i)
+    if (runs_with(KERNELS[i], features)) m |= 1u << i;
+  return m;
+}
+
+inline const Kernel& pick(unsigned runnable, std::uint32_t count) {
+  for (unsigned i = KERNEL_COUNT; --i > 0;)
+    if ((runnable >> i & 1u) && count >= KERNELS[i].min_count) return KERNELS[i];
+  return KERNELS[0];
+}
+
+// runnable_mask of this CPU, found on the first call that maps pixels and
+// kept; 0 until then. Constant-initialised: loading the module runs nothing.
+std::atomic<unsigned> runnable_here{0};
+
+inline unsigned runnable_here_mask() {
+  unsigned m = runnable_here.load(std::memory_order_relaxed);
+  if (m == 0) {
+    m = runnable_mask(cpu_feature_bits());
+    runnable_here.store(m, std::memory_order_relaxed);
   }
-  return 0;
+  return m;
 }
 
 }  // namespace
 
-void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
-  switch (path) {
-    case MapPath::scalar: map_pixels_scalar(pixels, count, curves); return;
-    case MapPath::portable: map_pixels_portable(pixels, count, curves); return;
-    case MapPath::avx2: map_pixels_avx2(pixels, count, curves); return;
-    case MapPath::avx512vbmi: map_pixels_avx512vbmi(pixels, count, curves); return;
-    case MapPath::reference: break;
-  }
-  map_pixels_reference(pixels, count, curves);
-}
+std::span<const Kernel> kernel_table() { return KERNELS; }
 
-bool path_runs_here(MapPath path) {
-  const CpuFeatures f = cpu_features();
-  switch (path) {
-    case MapPath::avx2: return f.avx2;
-    case MapPath::avx512vbmi: return f.avx512vbmi;
-    case MapPath::reference:
-    case MapPath::scalar:
-    case MapPath::portable: break;
-  }
-  return true;
-}
+const Kernel& choose_kernel(int features, std::uint32_t count) { return pick(runnable_mask(features), count); }
 
-MapPath choose_path(const CpuFeatures& features) {
-  if (features.avx512vbmi) return MapPath::avx512vbmi;
-  if (features.avx2) return MapPath::avx2;
-  return MapPath::portable;
-}
+const Kernel& dispatched_kernel() { return pick(runnable_here_mask(), UINT32_MAX); }
 
-// The CPU's answers are kept after the first call, so this is decided once.
-MapPath dispatched_path() { return choose_path(cpu_features()); }
+bool kernel_runs_here(const Kernel& kernel) { return runs_with(kernel, cpu_feature_bits()); }
 
 bool curves_overlap_pixels(const std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   if (count == 0) return false;
@@ -113,11 +122,7 @@ void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& cu
     map_pixels_scalar(pixels, count, curves);
     return;
   }
-  const MapPath path = dispatched_path();
-  if (count < min_count(path))
-    map_pixels_scalar(pixels, count, curves);
-  else
-    run_path(path, pixels, count, curves);
+  pick(runnable_here_mask(), count).map(pixels, count, curves);
 }
 
 }  // namespace qiro

@@ -27,9 +27,6 @@ inline std::uint32_t load_word(const std::uint8_t* p) {
 
 inline void store_word(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, sizeof w); }
 
-// One path on a buffer that no curve overlaps; the reference for reference.
-void run_path(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
-
 void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);

@@ -1,9 +1,11 @@
-// The kernel's paths by name, for tests and benchmarks only: the module
-// itself never chooses or lists a path.
+// The table of pixel kernels and the rule that picks one. map_pixels picks
+// by this rule on every call, from the CPU's answers found on its first
+// call; the tests and benchmarks use the rest to force and list kernels.
 #ifndef QIRO_TONE_MAP_TONE_MAP_PATHS_H
 #define QIRO_TONE_MAP_TONE_MAP_PATHS_H
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tone_map/cpu_features.h"
@@ -11,35 +13,36 @@
 
 namespace qiro {
 
-// The ways of mapping a buffer. Every one gives the reference's bytes.
-enum class MapPath : std::uint8_t {
-  reference,   // the defining loop
-  scalar,      // the same loop with the curve pointers in locals, a word at a time
-  portable,    // four tables of 32-bit words, any x86 CPU
-  avx2,        // 16-entry byte shuffles chosen by each byte's high nibble, 32 bytes at a time
-  avx512vbmi,  // byte permutes, 64 bytes at a time
+// One way of mapping a buffer that no curve overlaps; every one gives the
+// reference's bytes, for any count and any pixel address.
+struct Kernel {
+  const char* name;
+  void (*map)(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+  // Fewer pixels go as fast or faster through an earlier kernel of the table.
+  std::uint32_t min_count;
+  // FEATURE_* bits the CPU and OS must offer, 0 for any x86 CPU.
+  int needs;
 };
 
-const char* path_name(MapPath path);
+// Every kernel, slowest on large buffers first. The first is the plain loop
+// (min_count 0, needs nothing), so every count has a kernel.
+std::span<const Kernel> kernel_table();
 
-// Whether this CPU and OS can run the path.
-bool path_runs_here(MapPath path);
+// The kernel for `count` pixels on a CPU with these feature bits: the last
+// one in the table that the CPU runs and whose min_count the count reaches.
+const Kernel& choose_kernel(int features, std::uint32_t count);
 
-// The paths this CPU and OS can run, slowest first; reference, scalar and
-// portable always among them.
-std::vector<MapPath> available_paths();
+// choose_kernel on this CPU for a frame-sized buffer.
+const Kernel& dispatched_kernel();
 
-// The fastest path that a CPU with these features runs: AVX-512 VBMI, then
-// AVX2, then the portable tables.
-MapPath choose_path(const CpuFeatures& features);
+bool kernel_runs_here(const Kernel& kernel);
 
-// The path map_pixels takes for a large buffer that no curve overlaps:
-// choose_path on this CPU's features, found on first use and kept.
-MapPath dispatched_path();
+// The kernels this CPU and OS can run, in table order.
+std::vector<const Kernel*> runnable_kernels();
 
-// map_pixels forced onto one path whatever the count. Overlapping curves,
-// and a path the CPU cannot run, still get the reference.
-void map_pixels_with(MapPath path, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+// map_pixels forced onto one kernel whatever the count. Overlapping curves,
+// and a kernel the CPU cannot run, still get the reference.
+void map_pixels_with(const Kernel& kernel, std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 }  // namespace qiro
 

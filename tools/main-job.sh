@@ -25,5 +25,10 @@ rm -rf "$out" && mkdir -p "$out"
 # Code page 932, so the Shift_JIS captions show as Japanese in the screenshot.
 locales="$build/locale"
 [ -d "$locales/ja_JP.UTF-8" ] && export LANG=ja_JP.UTF-8 LOCPATH="$locales"
-qiro_xvfb wine "$build/win32/preview/qiro_tonecurve_preview.exe" --demo "Z:$out" | tr -d '\r' \
-  | iconv -f CP932 -t UTF-8 | sed 's|^\([a-z ]*: \)Z:|\1|; s|\\|/|g'
+# While the save dialog is open Wine asks for the volume label of Z:, the Unix
+# root, and prints on stderr that it cannot read that device. Nothing of ours
+# needs the label, so that one line is dropped; every other line passes.
+denied='^wine: Read access denied for device .*, FS volume label and serial are not available\.$'
+{ qiro_xvfb wine "$build/win32/preview/qiro_tonecurve_preview.exe" --demo "Z:$out" 2>&1 >&3 \
+    | { grep -v "$denied" >&2 || [ $? -eq 1 ]; }; } 3>&1 \
+  | tr -d '\r' | iconv -f CP932 -t UTF-8 | sed 's|^\([a-z ]*: \)Z:|\1|; s|\\|/|g'

@@ -2,8 +2,10 @@
 # Packs build/release/qiro_tonecurve-VERSION.zip from the Windows build: the
 # module, the example scripts and the readmes (the Japanese one in Shift_JIS
 # with CRLF, as Windows editors expect, and in UTF-8), plus EXTRA_FILE... and
-# the preview program once it is built, the host effects in script/ and the
-# preset curves. Then checks what the zip holds.
+# the preview program once it is built, the host effects in script/, the
+# preset curves with their formulas, and the pictures the readmes show. Links
+# to files shipped under another name are rewritten. Then checks what the zip
+# holds, and that every relative link of a shipped readme names a file in it.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,9 +39,20 @@ stage="$build/release/stage"
 zip="$build/release/qiro_tonecurve-$version.zip"
 rm -rf "$stage" "$zip" && mkdir -p "$stage/examples"
 names=(qiro_tonecurve.auf README.md readme_ja.txt readme_ja_utf8.txt)
-cp "$auf" "$root/README.md" "$stage/"
-sed 's/$/\r/' "$readme_src" | iconv -f UTF-8 -t CP932 >"$stage/readme_ja.txt"
-sed 's/$/\r/' "$readme_src" >"$stage/readme_ja_utf8.txt"
+cp "$auf" "$stage/"
+# The readmes as shipped: links to a renamed file name it as the zip does.
+renames=(README.ja.md=readme_ja.txt)
+readme_check="$root/tools/readme_check.py"
+python3 "$readme_check" rewrite "$root/README.md" "$stage/README.md" "${renames[@]}"
+ja_text="$build/release/readme_ja.md"
+python3 "$readme_check" rewrite "$readme_src" "$ja_text" "${renames[@]}"
+sed 's/$/\r/' "$ja_text" | iconv -f UTF-8 -t CP932 >"$stage/readme_ja.txt"
+sed 's/$/\r/' "$ja_text" >"$stage/readme_ja_utf8.txt"
+# The pictures the readmes show, where their links expect them.
+mkdir -p "$stage/docs/images"
+for f in "$root"/docs/images/*.png; do
+  cp "$f" "$stage/docs/images/" && names+=("docs/images/${f##*/}")
+done
 # The host's script folder, as it lies beside the module in the host.
 mkdir -p "$stage/script"
 for f in "$root"/host-scripts/*.anm; do
@@ -55,7 +68,8 @@ done
 # The preset curves, checked against their formulas first.
 python3 "$root/presets/make_presets.py" --check >/dev/null || fail "presets/ differs from presets/formulas.txt"
 mkdir -p "$stage/presets"
-for f in "$root"/presets/*.tcdata "$root/presets/presets.qiro_curves"; do
+# With the formulas and the script that makes them, as the readme describes.
+for f in "$root"/presets/*.tcdata "$root"/presets/{presets.qiro_curves,formulas.txt,make_presets.py}; do
   cp "$f" "$stage/presets/" && names+=("presets/${f##*/}")
 done
 # The curve converter, a program of its own beside the module.
@@ -83,8 +97,11 @@ cmp -s "$out/tools/qiro_tonecurve_convert.exe" "$build/win32/convert/qiro_tonecu
 for f in readme_ja.txt readme_ja_utf8.txt; do
   [ "$(tr -cd '\n' <"$out/$f" | wc -c)" -eq "$(grep -c $'\r$' "$out/$f")" ] || fail "$f has lines not ended by CRLF"
 done
-iconv -f CP932 -t UTF-8 "$out/readme_ja.txt" | tr -d '\r' | cmp -s - "$readme_src" \
+iconv -f CP932 -t UTF-8 "$out/readme_ja.txt" | tr -d '\r' | cmp -s - "$ja_text" \
   || fail "readme_ja.txt does not decode from CP932 to README.ja.md"
-tr -d '\r' <"$out/readme_ja_utf8.txt" | cmp -s - "$readme_src" || fail "readme_ja_utf8.txt differs from README.ja.md"
-rm -rf "$out" "$stage"
+tr -d '\r' <"$out/readme_ja_utf8.txt" | cmp -s - "$ja_text" || fail "readme_ja_utf8.txt differs from README.ja.md"
+python3 "$readme_check" links "$out" README.md readme_ja.txt readme_ja_utf8.txt \
+  || fail "a shipped readme links a file that is not in the zip"
+python3 "$out/presets/make_presets.py" --check >/dev/null || fail "the shipped presets/ differs from its formulas"
+rm -rf "$out" "$stage" "$ja_text"
 echo "make-release: $zip (${#names[@]} files)"

@@ -2,8 +2,12 @@
 -- "N passed, N failed" line, and a non-zero exit when anything failed.
 local harness = {}
 local cases = {}
+local before_each = function() end
 
 function harness.case(name, fn) cases[#cases + 1] = { name = name, fn = fn } end
+
+-- fn runs before every case, so that each case starts from the same state.
+function harness.before_each(fn) before_each = fn end
 
 function harness.eq(got, want, what)
   if got ~= want then
@@ -22,7 +26,7 @@ end
 function harness.run()
   local passed, failed = 0, 0
   for _, c in ipairs(cases) do
-    local ok, err = pcall(c.fn)
+    local ok, err = pcall(function() before_each() c.fn() end)
     if ok then
       passed = passed + 1
     else

@@ -35,6 +35,11 @@ local function ud_bytes(u) return tb.read(u, 0, 256) end
 local function addr(p) return tb.addr(p) end
 local base = addr(Q.get_tonecurve())
 
+-- Every case starts from the bank as the module loads it, all zero; a case
+-- that needs identity curves sets them.
+local ZERO_BANK = string.rep("\0", 51 * 256)
+t.before_each(function() tb.write(Q.get_tonecurve(), 0, ZERO_BANK) end)
+
 case("bank is zero-filled until something writes it", function()
   assert(bank_was_zero)
 end)
@@ -145,7 +150,6 @@ case("blend form reads non-numbers as 0", function()
     eq(tb.get(g, i), want, "byte " .. i)
   end
   eq(ud_bytes(Q.get_tonecurve(1, 2, "x")), c1, "weight 0")
-  set_curve(0, string.rep("\0", 256))
 end)
 
 -- The defining order of set_tonecurve, in Lua: last pixel first, each
@@ -201,13 +205,12 @@ case("set_tonecurve: missing, nil, non-userdata and null curves mean curve 0", f
   local u = tb.new(4, 7)
   Q.set_tonecurve(u, 1, 1, nil, "x", tb.null())
   eq(pixels(u, 4), string.rep(string.char(248), 4))
-  set_curve(0, ID)
 end)
 
 case("set_tonecurve: pixel counts", function()
   set_curve(0, ID)
-  local inv = Q.get_tonecurve(4)  -- inverted identity, set above
   set_curve(4, INV)
+  local inv = Q.get_tonecurve(4)
   local function mapped(w, h)
     local u = tb.new(40, 0)
     Q.set_tonecurve(u, w, h, inv)
@@ -282,12 +285,12 @@ case("set_tonecurve: too-small full userdata is refused before any write", funct
 end)
 
 case("set_tonecurve: a curve inside the pixel buffer follows the last-to-first order", function()
+  set_curve(0, ID)
   for _, off in ipairs({ 0, 1, 5, 64, 130 }) do
     local u = random_buffer(1024)
     local m = tb.new(1024) tb.write(m, 0, pixels(u, 1024))
     local cu, cm = tb.light(u, off), tb.light(m, off)
     Q.set_tonecurve(u, 16, 16, cu, nil, cu, cu)
-    set_curve(0, ID)
     model_map(m, 256, cm, Q.get_tonecurve(0), cm, cm)
     eq(pixels(u, 1024), pixels(m, 1024), "offset " .. off)
   end

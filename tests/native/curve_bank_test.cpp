@@ -171,8 +171,16 @@ TEST_F(CurveBankTest, ImportProjectSizeRules) {
       ASSERT_EQ(all[i], copied ? 0xAB : 0) << "size " << c.size << " byte " << i;
     }
   }
+}
+
+TEST_F(CurveBankTest, NullProjectBuffersLeaveTheBankAlone) {
+  auto* all = reinterpret_cast<std::uint8_t*>(&curve_bank);
+  for (int i = 0; i < static_cast<int>(sizeof(CurveBank)); ++i) all[i] = static_cast<std::uint8_t>(i * 5 + 1);
+  std::vector<std::uint8_t> before(all, all + sizeof(CurveBank));
   import_project(nullptr, 100);
+  import_project(nullptr, PROJECT_BLOB_SIZE);
   export_project(nullptr);
+  EXPECT_EQ(std::memcmp(all, before.data(), sizeof(CurveBank)), 0);
 }
 
 }  // namespace

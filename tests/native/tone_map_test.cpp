@@ -12,28 +12,28 @@
 
 namespace qiro {
 
-// Test names and messages show the path's name.
-void PrintTo(MapPath path, std::ostream* os) { *os << path_name(path); }
+// Test names and messages show the kernel's name.
+void PrintTo(const Kernel* kernel, std::ostream* os) { *os << kernel->name; }
 
 namespace {
 
-// Every path this CPU can run, forced, against the reference.
-class MapPathTest : public ::testing::TestWithParam<MapPath> {
+// Every kernel this CPU can run, forced, against the reference.
+class KernelTest : public ::testing::TestWithParam<const Kernel*> {
  protected:
   checks::MapFn forced() const {
-    const MapPath path = GetParam();
-    return [path](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(path, p, n, c); };
+    const Kernel& kernel = *GetParam();
+    return [&kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(kernel, p, n, c); };
   }
 };
 
-TEST_P(MapPathTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(checks::random_buffers(forced()), ""); }
-TEST_P(MapPathTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(checks::every_value(forced()), ""); }
-TEST_P(MapPathTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
+TEST_P(KernelTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(checks::random_buffers(forced()), ""); }
+TEST_P(KernelTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(checks::every_value(forced()), ""); }
+TEST_P(KernelTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
   EXPECT_EQ(checks::curves_in_pixels(forced()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MapPathTest, ::testing::ValuesIn(available_paths()),
-                         [](const auto& info) { return std::string(path_name(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kernels()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 // What set_tonecurve calls: the thresholds and the overlap rule on top.
 TEST(MapPixels, MatchesTheReference) {
@@ -78,13 +78,29 @@ bool cpuinfo_has(const std::vector<std::string>& flags) {
   return false;
 }
 
+bool runnable(const char* name) {
+  for (const Kernel* k : runnable_kernels())
+    if (std::string(k->name) == name) return true;
+  return false;
+}
+
 TEST(Dispatch, FindsWhatTheKernelReports) {
-  const std::vector<MapPath> paths = available_paths();
-  auto has = [&](MapPath p) { return std::find(paths.begin(), paths.end(), p) != paths.end(); };
-  EXPECT_EQ(has(MapPath::avx512vbmi), cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}));
-  EXPECT_EQ(has(MapPath::avx2), cpuinfo_has({"avx", "avx2"}));
-  EXPECT_EQ(paths.front(), MapPath::reference);
-  EXPECT_EQ(dispatched_path(), paths.back()) << "the fastest path this CPU runs";
+  EXPECT_EQ(runnable("avx512vbmi"), cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}));
+  EXPECT_EQ(runnable("avx2"), cpuinfo_has({"avx", "avx2"}));
+  EXPECT_TRUE(runnable("scalar") && runnable("portable"));
+  EXPECT_EQ(&dispatched_kernel(), runnable_kernels().back()) << "the fastest kernel this CPU runs";
+}
+
+// The rule that any new kernel relies on: ahead of the plain loop, needing
+// nothing that no CPU offers, and each one's name unique.
+TEST(KernelTable, StartsWithThePlainLoopAndNamesEachKernelOnce) {
+  const auto table = kernel_table();
+  ASSERT_FALSE(table.empty());
+  EXPECT_STREQ(table[0].name, "scalar");
+  EXPECT_EQ(table[0].min_count, 0u);
+  EXPECT_EQ(table[0].needs, 0);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = i + 1; j < table.size(); ++j) EXPECT_STRNE(table[i].name, table[j].name);
 }
 
 // CPUID and XGETBV answers, injected: one machine shows one CPU.
@@ -92,39 +108,49 @@ constexpr std::uint32_t OSXSAVE = 1u << 27, AVX = 1u << 28, SSE = 1u << 25;
 constexpr std::uint32_t AVX2 = 1u << 5, AVX512F = 1u << 16, AVX512BW = 1u << 30, VBMI = 1u << 1;
 constexpr std::uint32_t YMM_STATE = 0x07, ZMM_STATE = 0xE7;
 
+// The kernel chosen for a frame, and for 20 pixels: too few for AVX2 and
+// the tables, enough for AVX-512.
 struct CpuCase {
   const char* name;
   CpuidAnswers answers;
-  MapPath chosen;
+  const char* frame_kernel;
+  const char* small_kernel;
 };
 
 void PrintTo(const CpuCase& c, std::ostream* os) { *os << c.name; }
 
-class ChoosePathTest : public ::testing::TestWithParam<CpuCase> {};
+class ChooseKernelTest : public ::testing::TestWithParam<CpuCase> {};
 
-TEST_P(ChoosePathTest, TakesTheFastestPathTheCpuAndOsAllow) {
-  EXPECT_EQ(choose_path(decode_cpu_features(GetParam().answers)), GetParam().chosen);
+TEST_P(ChooseKernelTest, TakesTheFastestKernelTheCpuOsAndCountAllow) {
+  const int features = feature_bits(decode_cpu_features(GetParam().answers));
+  EXPECT_STREQ(choose_kernel(features, 1920 * 1080).name, GetParam().frame_kernel);
+  EXPECT_STREQ(choose_kernel(features, 20).name, GetParam().small_kernel);
+  EXPECT_STREQ(choose_kernel(features, 0).name, "scalar");
 }
 
 const CpuCase CPU_CASES[] = {
-    {"no_cpuid", {false, 0, 0, 0, 0, 0, 0}, MapPath::portable},
-    {"sse_only", {true, 1, 0, SSE, 0, 0, 0}, MapPath::portable},
-    {"avx2", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, MapPath::avx2},
-    {"avx2_without_osxsave", {true, 7, AVX, SSE, AVX2, 0, 0}, MapPath::portable},
-    {"avx2_os_saves_xmm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x03}, MapPath::portable},
-    {"avx2_os_saves_ymm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x05}, MapPath::portable},
-    {"avx2_without_avx_bit", {true, 7, OSXSAVE, SSE, AVX2, 0, YMM_STATE}, MapPath::portable},
-    {"avx_without_avx2", {true, 7, OSXSAVE | AVX, SSE, 0, 0, YMM_STATE}, MapPath::portable},
-    {"avx2_bit_but_no_leaf_7", {true, 6, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, MapPath::portable},
-    {"vbmi", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}, MapPath::avx512vbmi},
+    {"no_cpuid", {false, 0, 0, 0, 0, 0, 0}, "portable", "scalar"},
+    {"sse_only", {true, 1, 0, SSE, 0, 0, 0}, "portable", "scalar"},
+    {"avx2", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, "avx2", "scalar"},
+    {"avx2_without_osxsave", {true, 7, AVX, SSE, AVX2, 0, 0}, "portable", "scalar"},
+    {"avx2_os_saves_xmm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x03}, "portable", "scalar"},
+    {"avx2_os_saves_ymm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x05}, "portable", "scalar"},
+    {"avx2_without_avx_bit", {true, 7, OSXSAVE, SSE, AVX2, 0, YMM_STATE}, "portable", "scalar"},
+    {"avx_without_avx2", {true, 7, OSXSAVE | AVX, SSE, 0, 0, YMM_STATE}, "portable", "scalar"},
+    {"avx2_bit_but_no_leaf_7", {true, 6, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, "portable", "scalar"},
+    {"vbmi", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}, "avx512vbmi", "avx512vbmi"},
     {"vbmi_os_saves_ymm_only",
      {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, YMM_STATE},
-     MapPath::avx2},
-    {"avx512_without_vbmi", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, 0, ZMM_STATE}, MapPath::avx2},
-    {"vbmi_without_bw", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F, VBMI, ZMM_STATE}, MapPath::avx2},
+     "avx2",
+     "scalar"},
+    {"avx512_without_vbmi",
+     {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, 0, ZMM_STATE},
+     "avx2",
+     "scalar"},
+    {"vbmi_without_bw", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F, VBMI, ZMM_STATE}, "avx2", "scalar"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cpus, ChoosePathTest, ::testing::ValuesIn(CPU_CASES),
+INSTANTIATE_TEST_SUITE_P(Cpus, ChooseKernelTest, ::testing::ValuesIn(CPU_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CpuFeatures, SseOnlyFromLeafOne) {

@@ -1,7 +1,7 @@
 // The 32-bit kernel under Wine (which runs the real CPU instructions): every
-// path this CPU can run, and the dispatch, against the reference loop; and
-// the AVX-512 path entered with the stack at every 4-byte offset, since
-// 32-bit Windows promises only 4-byte stack alignment.
+// kernel this CPU can run, and the dispatch, against the reference loop; and
+// each kernel entered with the stack at every 4-byte offset, since 32-bit
+// Windows promises only 4-byte stack alignment.
 #include <cstdio>
 #include <string>
 
@@ -31,7 +31,7 @@ _call_at_stack_offset:
 
 namespace {
 
-using qiro::MapPath;
+using qiro::Kernel;
 namespace checks = qiro::checks;
 
 int failures = 0;
@@ -51,8 +51,10 @@ void check_all(const std::string& name, const checks::MapFn& map) {
   report(name + " curves in pixels", checks::curves_in_pixels(map));
 }
 
-checks::MapFn forced(MapPath path) {
-  return [path](std::uint8_t* p, std::uint32_t n, const qiro::PixelCurves& c) { qiro::map_pixels_with(path, p, n, c); };
+checks::MapFn forced(const Kernel& kernel) {
+  return [&kernel](std::uint8_t* p, std::uint32_t n, const qiro::PixelCurves& c) {
+    qiro::map_pixels_with(kernel, p, n, c);
+  };
 }
 
 struct Run {
@@ -68,16 +70,16 @@ void random_buffers_entry(void* run) {
 }  // namespace
 
 int main() {
-  std::printf("dispatched path: %s\n", qiro::path_name(qiro::dispatched_path()));
-  for (MapPath path : qiro::available_paths()) check_all(qiro::path_name(path), forced(path));
+  std::printf("dispatched kernel: %s\n", qiro::dispatched_kernel().name);
+  for (const Kernel* kernel : qiro::runnable_kernels()) check_all(kernel->name, forced(*kernel));
   check_all("dispatched", qiro::map_pixels);
-  for (MapPath path : qiro::available_paths())
+  for (const Kernel* kernel : qiro::runnable_kernels())
     for (unsigned offset = 0; offset < 64; offset += 4) {
-      Run run{forced(path), ""};
+      Run run{forced(*kernel), ""};
       call_at_stack_offset(random_buffers_entry, &run, offset);
       if (!run.diff.empty())
-        report(std::string(qiro::path_name(path)) + " at stack offset " + std::to_string(offset), run.diff);
+        report(std::string(kernel->name) + " at stack offset " + std::to_string(offset), run.diff);
     }
-  std::printf("%s\n", failures ? "FAILED" : "all paths match the reference");
+  std::printf("%s\n", failures ? "FAILED" : "all kernels match the reference");
   return failures ? 1 : 0;
 }

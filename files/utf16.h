@@ -1,0 +1,28 @@
+// The one seam between the programs' UTF-8 strings and Windows' UTF-16
+// calls: every path and text passed to a wide-character function goes
+// through here, so no path is ever read in the ANSI code page.
+#ifndef QIRO_FILES_UTF16_H
+#define QIRO_FILES_UTF16_H
+
+#ifdef _WIN32
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qiro {
+
+// Ill-formed UTF-8 (or UTF-16) becomes U+FFFD, so it names no real file.
+std::wstring to_utf16(std::string_view utf8);
+std::string to_utf8(std::wstring_view utf16);
+
+// The program's arguments after its own name, from the wide command line:
+// argv of main() holds them in the ANSI code page, which loses every
+// character outside it.
+std::vector<std::string> utf8_arguments();
+
+}  // namespace qiro
+
+#endif
+
+#endif
