@@ -315,7 +315,7 @@ def run_bad_input(layout):
     def script(name, text):
         path = layout.path(name)
         with open(path, "wb") as f:
-            f.write(text.encode("ascii").replace(b"\n", b"\r\n"))
+            f.write(text if isinstance(text, bytes) else text.encode("ascii").replace(b"\n", b"\r\n"))
         return path
     plain = script("plain.anm", "--track0:size,0,10,5\nlocal d, w, h = obj.getpixeldata()\nobj.putpixeldata(d)\n")
     cases = [
@@ -329,7 +329,17 @@ def run_bad_input(layout):
         ([win(script("@syntax.anm", "@a\n\nlocal = 1\n"))], layout.path("@syntax.anm"), ":3:"),
         ([win(script("@raise.anm", "@a\n@b\nerror('boom')\n")), "--effect", "b"], layout.path("@raise.anm"), ":3: boom"),
         ([win(script("@put.anm", "@a\nobj.putpixeldata(nil)\n"))], layout.path("@put.anm"), "getpixeldata expected"),
-        ([win(plain), "--track", "0=11"], plain, "track0 (size) takes a number from 0 to 10"),
+        ([win(plain), "--track", "0=11"], plain, "line 1: track0 (size) takes a number from 0 to 10 in steps of 1"),
+        # What the host would not read as written.
+        ([win(plain), "--track", "0=2.5"], plain, "line 1: track0 (size) takes a number from 0 to 10 in steps of 1"),
+        ([win(script("@lf.anm", b"@a\r\nlocal x = 1\nobj.putpixeldata(obj.getpixeldata())\r\n"))],
+         layout.path("@lf.anm"), "line 2: ends in LF alone; the host reads lines that end in CRLF"),
+        ([win(script("@utf8.anm", "@a\n-- \u2014\n".encode("utf-8").replace(b"\n", b"\r\n")))],
+         layout.path("@utf8.anm"), "line 2: byte 0x94 at column 6 is not Shift_JIS"),
+        ([win(script("@late.anm", "@a\nlocal x = 1\n--track0:n,0,9,1\n"))], layout.path("@late.anm"),
+         "line 3: track0 stands below the effect's code; the host reads header lines only above it"),
+        ([win(script("@step.anm", "@a\n--track0:n,0,9,1,0.5\n"))], layout.path("@step.anm"),
+         "line 2: track0 has step 0.5; the host takes 1, 0.1, 0.01 or 0.001 (1 when left out)"),
     ]
     for args, file, says in cases:
         rc, err = layout.run("--script", *args, "--curves", win(layout.path("none")), "--snapshot", win(layout.path("s.png")))
