@@ -13,6 +13,9 @@
 namespace qiro {
 namespace {
 
+using test_support::curve_of;
+using test_support::first_difference;
+
 // ---- the spline on lines: exact bytes -------------------------------------
 
 struct LineCase {

@@ -16,6 +16,8 @@
 namespace qiro {
 namespace {
 
+using test_support::first_difference;
+
 using Output = std::function<void(long r, long g, long b, double out[3])>;
 
 // A 3D table's text: LUT_3D_SIZE n, the `head` lines, then the entries

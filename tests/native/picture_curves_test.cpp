@@ -14,6 +14,9 @@
 namespace qiro {
 namespace {
 
+using test_support::curve_of;
+using test_support::first_difference;
+
 struct Picture {
   std::vector<std::uint8_t> bgra;
   void add(int r, int g, int b, int a = 255) {

@@ -7,7 +7,7 @@
 
 #include "curve_formats/curve256.h"
 
-namespace qiro {
+namespace qiro::test_support {
 
 inline Curve256 curve_of(int (*f)(int)) {
   Curve256 c;
@@ -23,6 +23,6 @@ inline std::string first_difference(const Curve256& got, const Curve256& want) {
   return "";
 }
 
-}  // namespace qiro
+}  // namespace qiro::test_support
 
 #endif
