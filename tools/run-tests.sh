@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds the native and the
 # Windows module, and runs every test (native, then Wine under Xvfb).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build"
+source "$(dirname "$0")/job-start.sh"
 jobs=$(nproc)
-
-bash "$root/tools/install-deps.sh"
 
 echo "== native build and tests"
 qiro_configure_native "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
