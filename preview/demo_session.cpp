@@ -207,16 +207,12 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   const std::string effect_shot = out_dir + "\\effect.png";
   if (host.effect_window()) {
     if (!move_effect_track(host, error)) return false;
-    if (!save_png(effect_shot, capture_client(host.effect_window()))) {
-      error = "cannot write " + effect_shot;
-      return false;
-    }
+    if (!save_picture(effect_shot, PictureFormat::png, capture_client(host.effect_window()), error)) return false;
   }
-  if (!save_png(shot, capture_client(host.settings_window())) ||
-      !save_png(before, host.original()) || !save_png(after, host.rendered())) {
-    error = "cannot write the pictures to " + out_dir;
+  if (!save_picture(shot, PictureFormat::png, capture_client(host.settings_window()), error) ||
+      !save_picture(before, PictureFormat::png, host.original(), error) ||
+      !save_picture(after, PictureFormat::png, host.rendered(), error))
     return false;
-  }
   std::printf("curve file: %s\nscreenshot: %s\nbefore: %s\nafter: %s\nredraws: %d\n", curve_file.c_str(),
               shot.c_str(), before.c_str(), after.c_str(), host.redraws());
   return true;

@@ -1,7 +1,5 @@
 // qiro_tonecurve_preview: try the module without the video editor.
-//   qiro_tonecurve_preview.exe [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]
-//                              [--track K=V]... [--check 0=V]] [--project P | --curves C]
-//                              [--demo OUTDIR | --snapshot OUT.png] [picture]
+// The options are in command_line.cpp (`--help` prints them).
 #include <windows.h>
 #include <objbase.h>
 
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "preview/anm_script.h"
+#include "preview/command_line.h"
 #include "preview/demo_session.h"
 #include "preview/preview_host.h"
 
@@ -43,27 +42,14 @@ std::string file_name_of(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-bool ends_with_anm(const std::string& path) {
-  return path.size() > 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".anm") == 0;
-}
-
 bool exists(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: qiro_tonecurve_preview [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]\n"
-               "                              [--track K=V]... [--check 0=V]] [--project P | --curves C]\n"
-               "                              [--demo OUTDIR | --snapshot OUT.png] [picture]\n");
-  return 2;
-}
-
 // The effect to run from a host script file, with the user's values for
 // its controls; false with a reason that names what is wrong.
-bool open_host_script(preview::Options& options, const std::string& selector,
-                      const std::vector<std::pair<std::string, std::string>>& settings, std::string& error) {
+bool open_host_script(preview::Options& options, const preview::CommandLine& args, std::string& error) {
   std::ifstream in(options.script_path, std::ios::binary);
   std::ostringstream bytes;
   if (!(in && bytes << in.rdbuf())) {
@@ -74,24 +60,12 @@ bool open_host_script(preview::Options& options, const std::string& selector,
   name.resize(name.size() - 4);
   std::vector<preview::AnmEffect> effects;
   if (!preview::parse_anm(bytes.str(), !name.empty() && name[0] == '@', name, effects, error)) return false;
-  const preview::AnmEffect* effect = preview::find_effect(effects, selector, error);
+  const preview::AnmEffect* effect = preview::find_effect(effects, args.effect, error);
   if (!effect) return false;
   options.effect = *effect;
-  for (const auto& [key, value] : settings) {
-    const std::string kind = key.substr(0, 5), k = key.substr(5);
-    if (k.size() != 1 || k[0] < '0' || k[0] > '9') {
-      error = "--" + kind + " wants K=V with K one digit, not \"" + k + "\"";
-      return false;
-    }
-    if (kind == "check" && k != "0") {
-      error = "only check0 exists, not check" + k;
-      return false;
-    }
-    if (!(kind == "check" ? preview::set_check(options.effect, value, error)
-                          : preview::set_track(options.effect, k[0] - '0', value, error)))
-      return false;
-  }
-  return true;
+  for (const auto& [k, value] : args.tracks)
+    if (!preview::set_track(options.effect, k, value, error)) return false;
+  return args.check.empty() || preview::set_check(options.effect, args.check, error);
 }
 
 // The module a host script would find from its script folder: in the folder
@@ -106,58 +80,41 @@ std::string module_for_script(const std::string& script, const std::string& fall
 }  // namespace
 
 int main(int argc, char** argv) {
-  preview::Options options;
-  const std::string here = exe_folder();
-  options.script_path = here + "\\preview.lua";
-  std::string demo_dir, snapshot, effect, module;
-  std::vector<std::pair<std::string, std::string>> settings;  // ("trackK" or "checkK", value)
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    auto setting = [&](const char* kind) {
-      std::string kv;
-      if (!value(kv) || kv.find('=') == std::string::npos) return false;
-      settings.emplace_back(kind + kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
-      return true;
-    };
-    if (a == "--module") { if (!value(module)) return usage(); }
-    else if (a == "--script") { if (!value(options.script_path)) return usage(); }
-    else if (a == "--effect") { if (!value(effect)) return usage(); }
-    else if (a == "--track") { if (!setting("track")) return usage(); }
-    else if (a == "--check") { if (!setting("check")) return usage(); }
-    else if (a == "--project") { if (!value(options.project_path)) return usage(); }
-    else if (a == "--curves") { if (!value(options.curves_path)) return usage(); }
-    else if (a == "--demo") { if (!value(demo_dir)) return usage(); }
-    else if (a == "--snapshot") { if (!value(snapshot)) return usage(); }
-    else if (!a.empty() && a[0] == '-') return usage();
-    else options.picture_path = a;
-  }
-  if (!options.project_path.empty() && !options.curves_path.empty()) return usage();
-  options.host_script = ends_with_anm(options.script_path);
-  if (!options.host_script && (!effect.empty() || !settings.empty())) {
-    std::fprintf(stderr, "preview: --effect, --track and --check are for host scripts (.anm)\n");
+  preview::CommandLine args;
+  std::string error;
+  if (!preview::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
+    std::fprintf(stderr, "preview: %s (--help lists the options)\n", error.c_str());
     return 2;
   }
+  if (args.help) {
+    std::fputs(preview::kUsage, stdout);
+    return 0;
+  }
+  preview::Options options;
+  const std::string here = exe_folder();
+  options.script_path = args.script.empty() ? here + "\\preview.lua" : args.script;
+  options.host_script = args.host_script;
+  options.picture_path = args.picture;
+  options.project_path = args.project;
+  options.curves_path = args.curves;
+  // A snapshot only reads the curves: it writes its picture and nothing else.
+  options.save_project = args.snapshot.empty();
   if (options.host_script) {
     options.script_path = full_path(options.script_path);
-    std::string error;
-    if (!open_host_script(options, effect, settings, error)) {
+    if (!open_host_script(options, args, error)) {
       std::fprintf(stderr, "preview: %s: %s\n", options.script_path.c_str(), error.c_str());
       return 1;
     }
   }
-  options.module_path = !module.empty() ? module
+  options.module_path = !args.module.empty() ? args.module
                         : options.host_script ? module_for_script(options.script_path, here + "\\qiro_tonecurve.auf")
                                               : here + "\\qiro_tonecurve.auf";
   // The curves travel between runs next to the picture, as a project would.
   if (options.project_path.empty() && options.curves_path.empty()) {
     options.project_path = options.picture_path.empty()
-                               ? (demo_dir.empty() ? here : demo_dir) + "\\test_picture.qiro_curves"
+                               ? (args.demo_dir.empty() ? here : args.demo_dir) + "\\test_picture.qiro_curves"
                                : options.picture_path + ".qiro_curves";
+    options.project_named = false;
   }
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -168,17 +125,17 @@ int main(int argc, char** argv) {
     if (!host.start(error)) {
       std::fprintf(stderr, "preview: %s\n", error.c_str());
       rc = 1;
-    } else if (!snapshot.empty()) {
+    } else if (!args.snapshot.empty()) {
       // One redraw through the script, written out: for trying a script.
       // A script error was reported by that redraw.
       if (!host.last_script_error().empty()) {
         rc = 1;
-      } else if (!preview::save_png(snapshot, host.rendered())) {
-        std::fprintf(stderr, "preview: cannot write %s\n", snapshot.c_str());
+      } else if (!preview::save_picture(args.snapshot, args.snapshot_format, host.rendered(), error)) {
+        std::fprintf(stderr, "preview: snapshot %s\n", error.c_str());
         rc = 1;
       }
-    } else if (!demo_dir.empty()) {
-      if (!preview::run_demo(host, demo_dir, error)) {
+    } else if (!args.demo_dir.empty()) {
+      if (!preview::run_demo(host, args.demo_dir, error)) {
         std::fprintf(stderr, "preview demo: %s\n", error.c_str());
         rc = 1;
       }

@@ -139,6 +139,7 @@ bool PreviewHost::start(std::string& error) {
   if (!curves_.empty() && filter_.func_project_load)
     filter_.func_project_load(&filter_, nullptr, curves_.data(), static_cast<int>(curves_.size()));
   if (filter_.func_update) filter_.func_update(&filter_, FILTER_UPDATE_STATUS_ALL);
+  export_curves(started_with_);
   if (options_.host_script) {
     RECT pr;
     GetWindowRect(picture_, &pr);
@@ -256,6 +257,11 @@ void PreviewHost::redraw() {
 // refused and left as it is.
 bool PreviewHost::read_curves(std::string& error) {
   const std::string& path = options_.curves_path.empty() ? options_.project_path : options_.curves_path;
+  // Only a file named on the command line has to be a curves file.
+  if (!options_.project_named && options_.curves_path.empty()) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  }
   int size = 0;
   if (path.empty() || !filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) ||
       size <= 0)
@@ -283,12 +289,22 @@ bool PreviewHost::read_curves(std::string& error) {
 
 // Written under a new name beside the project and then moved over it, so a
 // failed write never costs the old file.
-bool PreviewHost::save_project(std::string& error) {
-  if (!options_.curves_path.empty() || options_.project_path.empty() || !filter_.func_project_save) return true;
+bool PreviewHost::export_curves(std::vector<char>& block) {
+  block.clear();
   int size = 0;
-  if (!filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0) return true;
-  std::vector<char> data(static_cast<std::size_t>(size));
-  if (!filter_.func_project_save(&filter_, nullptr, data.data(), &size)) return true;
+  if (!filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0)
+    return false;
+  block.assign(static_cast<std::size_t>(size), 0);
+  if (filter_.func_project_save(&filter_, nullptr, block.data(), &size)) return true;
+  block.clear();
+  return false;
+}
+
+bool PreviewHost::save_project(std::string& error) {
+  if (!options_.save_project || !options_.curves_path.empty() || options_.project_path.empty()) return true;
+  std::vector<char> data;
+  // Unchanged curves leave the project, or its absence, as it was.
+  if (!export_curves(data) || data == started_with_) return true;
   std::string why;
   if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why)) return true;
   error = "cannot write curves file " + why;
