@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "convert/replace_files.h"
-#include "curves/acv_curves.h"
-#include "curves/cube_lut.h"
+#include "curve_formats/acv_curves.h"
+#include "curve_formats/cube_lut.h"
 
 namespace qiro {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/harness_support.h"
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "convert/convert_job.h"
-#include "curves/acv_curves.h"
+#include "curve_formats/acv_curves.h"
 #include "fuzz/harness_support.h"
 
 namespace qiro_fuzz {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "curves/cube_lut.h"
+#include "curve_formats/cube_lut.h"
 #include "fuzz/convert_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

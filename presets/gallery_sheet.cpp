@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "preview/image_io.h"
+#include "image/image_io.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
 
 namespace preview {
 

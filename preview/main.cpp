@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
 #include "preview/command_line.h"
 #include "preview/demo_session.h"
 #include "preview/preview_host.h"

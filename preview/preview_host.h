@@ -12,9 +12,9 @@
 
 #include "host/host_abi.h"
 #include "host/panel_logic.h"
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
 #include "preview/effect_controls.h"
-#include "preview/image_io.h"
+#include "image/image_io.h"
 #include "preview/script_runner.h"
 
 namespace preview {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
 
 struct lua_State;
 

@@ -1,4 +1,4 @@
-#include "preview/anm_script.h"
+#include "anm/anm_script.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "convert/convert_job.h"
-#include "curves/cube_lut.h"
+#include "curve_formats/cube_lut.h"
 
 namespace qiro {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "curves/acv_curves.h"
-#include "curves/cube_lut.h"
+#include "curve_formats/acv_curves.h"
+#include "curve_formats/cube_lut.h"
 
 namespace qiro {
 namespace {

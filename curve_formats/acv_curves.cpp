@@ -1,4 +1,4 @@
-#include "curves/acv_curves.h"
+#include "curve_formats/acv_curves.h"
 
 #include <cmath>
 

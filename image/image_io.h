@@ -1,7 +1,7 @@
 // Pictures in and out through the platform's own imaging (WIC): 32-bit
 // BGRA pixels, top row first, the layout set_tonecurve maps.
-#ifndef QIRO_PREVIEW_IMAGE_IO_H
-#define QIRO_PREVIEW_IMAGE_IO_H
+#ifndef QIRO_IMAGE_IMAGE_IO_H
+#define QIRO_IMAGE_IMAGE_IO_H
 
 #include <cstdint>
 #include <string>

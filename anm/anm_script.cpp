@@ -1,4 +1,4 @@
-#include "anm_script.h"
+#include "anm/anm_script.h"
 
 #include <cerrno>
 #include <cmath>

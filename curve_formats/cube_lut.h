@@ -3,13 +3,14 @@
 // DOMAIN_MAX r g b (0 and 1 unless given) or LUT_1D_INPUT_RANGE lo hi, then
 // N lines of red, green and blue outputs for evenly spaced inputs over the
 // domain. Other keywords before the table are ignored; a 3D table is refused.
-#ifndef QIRO_CURVES_CUBE_LUT_H
-#define QIRO_CURVES_CUBE_LUT_H
+#ifndef QIRO_CURVE_FORMATS_CUBE_LUT_H
+#define QIRO_CURVE_FORMATS_CUBE_LUT_H
 
 #include <cstddef>
+#include <span>
 #include <string>
 
-#include "curves/curve256.h"
+#include "curve_formats/curve256.h"
 
 namespace qiro {
 
@@ -19,6 +20,11 @@ namespace qiro {
 // halves up. On failure returns false and sets `error` to what is wrong
 // (one line, with the line number where there is one).
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error);
+
+// One channel's curve from its table entries (at least two), evenly spaced
+// over the inputs lo..hi (hi above lo): the interpolation and rounding
+// parse_cube applies, for any reader that has a channel's entries.
+Curve256 curve_from_entries(std::span<const double> entries, double lo, double hi);
 
 // A 256-entry 1D table of the three curves, with enough digits that
 // parse_cube gives the same curves back. `title` goes into TITLE with any

@@ -3,15 +3,15 @@
 // count (2 to 19) and that many (output, input) pairs in 0..255 with inputs
 // strictly increasing. The first curve is the composite; red, green and blue
 // follow in an RGB file; anything after them is ignored.
-#ifndef QIRO_CURVES_ACV_CURVES_H
-#define QIRO_CURVES_ACV_CURVES_H
+#ifndef QIRO_CURVE_FORMATS_ACV_CURVES_H
+#define QIRO_CURVE_FORMATS_ACV_CURVES_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "curves/curve256.h"
+#include "curve_formats/curve256.h"
 
 namespace qiro {
 

@@ -1,4 +1,4 @@
-#include "image_io.h"
+#include "image/image_io.h"
 
 #include <windows.h>
 #include <objbase.h>

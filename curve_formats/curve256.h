@@ -1,6 +1,6 @@
 // One curve as a value: entry i is the output level for input level i.
-#ifndef QIRO_CURVES_CURVE256_H
-#define QIRO_CURVES_CURVE256_H
+#ifndef QIRO_CURVE_FORMATS_CURVE256_H
+#define QIRO_CURVE_FORMATS_CURVE256_H
 
 #include <array>
 #include <cstdint>

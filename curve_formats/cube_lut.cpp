@@ -1,4 +1,4 @@
-#include "curves/cube_lut.h"
+#include "curve_formats/cube_lut.h"
 
 #include <charconv>
 #include <cmath>
@@ -118,27 +118,31 @@ bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string
       return false;
     }
   }
-  for (int k = 0; k < 3; ++k) {
-    const std::vector<double>& s = samples[k];
-    // Position of input i among the samples: (i/255 - lo)/(hi - lo)*(n - 1),
-    // arranged so that the usual domain 0..1 gives exact sample positions.
-    const double span = 255.0 * (hi[k] - lo[k]);
-    for (int i = 0; i < 256; ++i) {
-      const double t = (i - 255.0 * lo[k]) * static_cast<double>(n - 1) / span;
-      double v;
-      if (!(t > 0.0)) {
-        v = s.front();
-      } else if (t >= static_cast<double>(n - 1)) {
-        v = s.back();
-      } else {
-        const long j = static_cast<long>(t);
-        const double f = t - static_cast<double>(j);
-        v = f == 0.0 ? s[j] : s[j] + (s[j + 1] - s[j]) * f;
-      }
-      rgb[k][i] = to_level(v);
-    }
-  }
+  for (int k = 0; k < 3; ++k) rgb[k] = curve_from_entries(samples[k], lo[k], hi[k]);
   return true;
+}
+
+Curve256 curve_from_entries(std::span<const double> s, double lo, double hi) {
+  Curve256 c;
+  const std::size_t n = s.size();
+  // Position of input i among the entries: (i/255 - lo)/(hi - lo)*(n - 1),
+  // arranged so that the usual domain 0..1 gives exact entry positions.
+  const double span = 255.0 * (hi - lo);
+  for (int i = 0; i < 256; ++i) {
+    const double t = (i - 255.0 * lo) * static_cast<double>(n - 1) / span;
+    double v;
+    if (!(t > 0.0)) {
+      v = s.front();
+    } else if (t >= static_cast<double>(n - 1)) {
+      v = s.back();
+    } else {
+      const std::size_t j = static_cast<std::size_t>(t);
+      const double f = t - static_cast<double>(j);
+      v = f == 0.0 ? s[j] : s[j] + (s[j + 1] - s[j]) * f;
+    }
+    c[i] = to_level(v);
+  }
+  return c;
 }
 
 std::string write_cube(const Curve256 rgb[3], const std::string& title) {

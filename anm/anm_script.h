@@ -1,8 +1,8 @@
 // The host's animation-effect script files (.anm), without Lua or Windows:
 // which effects a file holds, the controls each one's header declares, and
 // the values a user sets for them.
-#ifndef QIRO_PREVIEW_ANM_SCRIPT_H
-#define QIRO_PREVIEW_ANM_SCRIPT_H
+#ifndef QIRO_ANM_ANM_SCRIPT_H
+#define QIRO_ANM_ANM_SCRIPT_H
 
 #include <string>
 #include <vector>
