@@ -1,29 +1,21 @@
 #include "convert/convert_job.h"
 
-#include <cstdio>
-
-#include "convert/replace_files.h"
 #include "curve_formats/acv_curves.h"
 #include "curve_formats/cube_lut.h"
+#include "files/paths.h"
+#include "files/read_file.h"
+#include "files/replace_files.h"
 
 namespace qiro {
 
 namespace {
 
-constexpr long kMaxInput = 16 << 20;  // far beyond a 65536-entry table
+constexpr std::size_t kMaxInput = 16 << 20;  // far beyond a 65536-entry table
 
 const char kUsage[] =
     "usage: qiro_tonecurve_convert INPUT.acv|INPUT.cube [OUTDIR]\n"
     "       qiro_tonecurve_convert --cube RED.tcdata GREEN.tcdata BLUE.tcdata OUT.cube\n"
     "       qiro_tonecurve_convert --cube CURVE.tcdata OUT.cube";
-
-bool is_separator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\' || c == ':';
-#else
-  return c == '/';
-#endif
-}
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -36,44 +28,21 @@ bool ends_with(const std::string& s, const char* tail) {
   return s.size() > t.size() && lower(s.substr(s.size() - t.size())) == t;
 }
 
-std::size_t name_start(const std::string& path) {
-  std::size_t i = path.size();
-  while (i > 0 && !is_separator(path[i - 1])) --i;
-  return i;
-}
-
-std::string join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-#ifdef _WIN32
-  return is_separator(dir.back()) ? dir + name : dir + "\\" + name;
-#else
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-#endif
-}
-
 // The whole file, or false with `error` saying why.
 bool read_whole(const std::string& path, std::string* bytes, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *error = path + ": cannot open it";
-    return false;
+  std::string why;
+  switch (read_file(path, kMaxInput, bytes, &why)) {
+    case ReadStatus::ok:
+      return true;
+    case ReadStatus::too_large:
+      *error = path + ": larger than any curve file (over " + std::to_string(kMaxInput >> 20) + " MiB)";
+      return false;
+    case ReadStatus::missing:
+    case ReadStatus::failed:
+      break;
   }
-  bytes->clear();
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && static_cast<long>(bytes->size()) <= kMaxInput)
-    bytes->append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    *error = path + ": cannot read it";
-    return false;
-  }
-  if (static_cast<long>(bytes->size()) > kMaxInput) {
-    *error = path + ": larger than any curve file (over " + std::to_string(kMaxInput >> 20) + " MiB)";
-    return false;
-  }
-  return true;
+  *error = path + ": cannot open it (" + why + ")";
+  return false;
 }
 
 std::string as_bytes(const Curve256& c) { return std::string(c.begin(), c.end()); }
@@ -93,9 +62,8 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir) {
   std::string bytes, error;
   if (!read_whole(input, &bytes, &error)) return failed(1, error);
 
-  const std::size_t start = name_start(input);
-  const std::string dir = outdir ? *outdir : input.substr(0, start);
-  const std::string name = input.substr(start);
+  const std::string dir = outdir ? *outdir : folder_of(input);
+  const std::string name = name_of(input);
   const std::string base = name.substr(0, name.size() - (acv ? 4 : 5));
   const char* channels[3] = {"red", "green", "blue"};
   std::vector<OutputFile> files;
@@ -103,14 +71,14 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir) {
     AcvLook look;
     if (!parse_acv(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &look, &error))
       return failed(1, input + ": " + error);
-    files.push_back({join(dir, base + ".master.tcdata"), as_bytes(look.composite)});
+    files.push_back({join_path(dir, base + ".master.tcdata"), as_bytes(look.composite)});
     for (int k = 0; k < 3; ++k)
-      files.push_back({join(dir, base + "." + channels[k] + ".tcdata"),
+      files.push_back({join_path(dir, base + "." + channels[k] + ".tcdata"),
                        as_bytes(compose(look.channel[k], look.composite))});
   } else {
     Curve256 rgb[3];
     if (!parse_cube(bytes.data(), bytes.size(), rgb, &error)) return failed(1, input + ": " + error);
-    for (int k = 0; k < 3; ++k) files.push_back({join(dir, base + "." + channels[k] + ".tcdata"), as_bytes(rgb[k])});
+    for (int k = 0; k < 3; ++k) files.push_back({join_path(dir, base + "." + channels[k] + ".tcdata"), as_bytes(rgb[k])});
   }
   if (!replace_files(files, &error)) return failed(1, error);
   return written(input, files);
@@ -127,7 +95,7 @@ ConvertReport to_cube(const std::vector<std::string>& curves, const std::string&
     for (int i = 0; i < 256; ++i) rgb[k][i] = static_cast<std::uint8_t>(bytes[i]);
   }
   for (std::size_t k = curves.size(); k < 3; ++k) rgb[k] = rgb[0];
-  const std::string name = out.substr(name_start(out));
+  const std::string name = name_of(out);
   const std::vector<OutputFile> files = {{out, write_cube(rgb, name.substr(0, name.size() - 5))}};
   std::string error;
   if (!replace_files(files, &error)) return failed(1, error);

@@ -3,14 +3,16 @@
 // dropping one file onto it in the file manager, the Windows program gets a
 // console of its own and nobody to read it, so it shows its report in a
 // message box instead.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "convert/convert_job.h"
+#include "files/console_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "files/utf16.h"
 
 namespace {
 
@@ -25,15 +27,21 @@ bool console_of_its_own() {
 #endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Wide arguments: a name outside the ANSI code page survives.
+  (void)argc, (void)argv;
+  const std::vector<std::string> args = qiro::utf8_arguments();
+#else
   const std::vector<std::string> args(argv + 1, argv + argc);
+#endif
   const qiro::ConvertReport r = qiro::run_convert(args);
 #ifdef _WIN32
   if (qiro::is_dropped_file(args) && console_of_its_own()) {
-    MessageBoxA(nullptr, r.text.c_str(), "qiro_tonecurve_convert",
+    MessageBoxW(nullptr, qiro::to_utf16(r.text).c_str(), L"qiro_tonecurve_convert",
                 MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
     return r.exit_code;
   }
 #endif
-  std::fprintf(r.exit_code == 0 ? stdout : stderr, "%s\n", r.text.c_str());
+  qiro::write_text(r.exit_code == 0 ? qiro::StdStream::out : qiro::StdStream::err, r.text + "\n");
   return r.exit_code;
 }

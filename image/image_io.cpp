@@ -6,7 +6,8 @@
 
 #include <utility>
 
-#include "convert/replace_files.h"
+#include "files/replace_files.h"
+#include "files/utf16.h"
 
 namespace preview {
 
@@ -26,14 +27,6 @@ bool factory(Com<IWICImagingFactory>& f) {
                                     IID_IWICImagingFactory, reinterpret_cast<void**>(f.out())));
 }
 
-// WIC takes UTF-16 paths.
-std::wstring wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 1 ? static_cast<std::size_t>(n - 1) : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-  return w;
-}
-
 }  // namespace
 
 bool load_image(const std::string& path, Image& out, std::string& error) {
@@ -41,9 +34,9 @@ bool load_image(const std::string& path, Image& out, std::string& error) {
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
   Com<IWICFormatConverter> conv;
-  error = "cannot be read as a picture";
+  error = "not a picture (the system's imaging cannot read it)";
   if (!factory(f)) return false;
-  if (FAILED(f->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
+  if (FAILED(f->CreateDecoderFromFilename(qiro::to_utf16(path).c_str(), nullptr, GENERIC_READ,
                                           WICDecodeMetadataCacheOnDemand, decoder.out())))
     return false;
   if (FAILED(decoder->GetFrame(0, frame.out()))) return false;

@@ -17,7 +17,7 @@ struct Image {
   std::vector<std::uint8_t> bgra;  // width * height * 4 bytes
 };
 
-// Paths are ANSI strings, as everywhere else in the preview.
+// Paths are UTF-8.
 // The most pixels a picture may have: the preview holds three copies of it
 // in a 32-bit process.
 constexpr unsigned long long MAX_PICTURE_PIXELS = 40'000'000;

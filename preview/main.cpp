@@ -1,65 +1,72 @@
 // qiro_tonecurve_preview: try the module without the video editor.
-// The options are in command_line.cpp (`--help` prints them).
+// The options are in command_line.cpp (`--help` prints them). Paths are
+// UTF-8 from the wide command line on; files go through the files library.
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "anm/anm_script.h"
+#include "files/console_text.h"
+#include "files/file_info.h"
+#include "files/paths.h"
+#include "files/read_file.h"
+#include "files/utf16.h"
 #include "preview/command_line.h"
 #include "preview/demo_session.h"
 #include "preview/preview_host.h"
 
 namespace {
 
+// The code page the host reads its script files in.
+constexpr unsigned kShiftJis = 932;
+
+void say(const std::string& line) { qiro::write_text(qiro::StdStream::err, "preview: " + line + "\n"); }
+
 std::string exe_folder() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string s(path, n);
-  std::size_t cut = s.find_last_of("\\/");
-  return cut == std::string::npos ? std::string(".") : s.substr(0, cut);
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  return qiro::folder_of(qiro::to_utf8(std::wstring_view(path.data(), n)));
 }
 
 std::string full_path(const std::string& path) {
-  char full[MAX_PATH];
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-  return n == 0 || n >= MAX_PATH ? path : std::string(full, n);
+  const std::wstring wide = qiro::to_utf16(path);
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  return n == 0 || n >= full.size() ? path : qiro::to_utf8(std::wstring_view(full.data(), n));
 }
 
-std::string folder_of(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+bool is_file(const std::string& path) {
+  qiro::FileInfo info;
+  std::string ignored;
+  return qiro::file_info(path, &info, &ignored) && info.exists && !info.folder;
 }
 
-std::string file_name_of(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-bool exists(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+// The host's header texts are Shift_JIS; the preview compares and shows
+// them as UTF-8, so a Japanese --effect name matches under any code page.
+std::string from_shift_jis(const std::string& bytes) {
+  return qiro::to_utf8(qiro::code_page_to_utf16(kShiftJis, bytes));
 }
 
 // The effect to run from a host script file, with the user's values for
 // its controls; false with a reason that names what is wrong.
 bool open_host_script(preview::Options& options, const preview::CommandLine& args, std::string& error) {
-  std::ifstream in(options.script_path, std::ios::binary);
-  std::ostringstream bytes;
-  if (!(in && bytes << in.rdbuf())) {
-    error = "cannot read the file";
+  std::string bytes;
+  if (qiro::read_file(options.script_path, preview::MAX_SCRIPT_BYTES, &bytes, &error) != qiro::ReadStatus::ok) {
+    error = "cannot read the file (" + error + ")";
     return false;
   }
-  std::string name = file_name_of(options.script_path);
+  std::string name = qiro::name_of(options.script_path);
   name.resize(name.size() - 4);
   std::vector<preview::AnmEffect> effects;
-  if (!preview::parse_anm(bytes.str(), !name.empty() && name[0] == '@', name, effects, error)) return false;
+  if (!preview::parse_anm(bytes, !name.empty() && name[0] == '@', name, effects, error)) return false;
+  for (preview::AnmEffect& e : effects) {
+    if (e.name != name) e.name = from_shift_jis(e.name);  // the file's own name is UTF-8 already
+    for (preview::AnmTrack& t : e.track) t.name = from_shift_jis(t.name);
+    e.check.name = from_shift_jis(e.check.name);
+  }
   const preview::AnmEffect* effect = preview::find_effect(effects, args.effect, error);
   if (!effect) return false;
   options.effect = *effect;
@@ -68,26 +75,53 @@ bool open_host_script(preview::Options& options, const preview::CommandLine& arg
   return args.check.empty() || preview::set_check(options.effect, args.check, error);
 }
 
+// The script folder as the host hands it to a script: in the ANSI code
+// page, which a folder may hold characters beyond. The host could not run
+// the file from such a folder, so neither does the preview.
+bool script_folder_for_host(const std::string& script, std::string& folder, std::string& error) {
+  if (qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(qiro::folder_of(script) + "\\"), &folder)) return true;
+  error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
+          ") cannot hold, so the host could not run it from there; move it to a folder named in that code page";
+  return false;
+}
+
 // The module a host script would find from its script folder: in the folder
 // above it, else in that folder's plugins; else the preview's own copy.
 std::string module_for_script(const std::string& script, const std::string& fallback) {
-  const std::string base = folder_of(folder_of(script));
+  const std::string base = qiro::folder_of(qiro::folder_of(script));
   for (const std::string& m : {base + "\\qiro_tonecurve.auf", base + "\\plugins\\qiro_tonecurve.auf"})
-    if (exists(m)) return m;
+    if (is_file(m)) return m;
   return fallback;
+}
+
+// An output must not be any of the run's inputs under any name: compared by
+// the files' identities, never by their names. False with the message.
+bool output_is_no_input(const std::string& what, const std::string& output,
+                        const std::vector<std::pair<std::string, std::string>>& inputs, std::string& error) {
+  qiro::FileInfo out;
+  if (output.empty() || !qiro::file_info(output, &out, &error) || !out.exists) return true;
+  for (const auto& [role, path] : inputs) {
+    qiro::FileInfo in;
+    std::string ignored;
+    if (path.empty() || !qiro::file_info(path, &in, &ignored) || !qiro::same_file(in, out)) continue;
+    error = what + " " + output + " is the same file as the " + role + (path == output ? "" : " " + path) +
+            "; nothing was written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   preview::CommandLine args;
   std::string error;
-  if (!preview::parse_command_line(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
-    std::fprintf(stderr, "preview: %s (--help lists the options)\n", error.c_str());
+  if (!preview::parse_command_line(qiro::utf8_arguments(), args, error)) {
+    say(error + " (--help lists the options)");
     return 2;
   }
   if (args.help) {
-    std::fputs(preview::kUsage, stdout);
+    qiro::write_text(qiro::StdStream::out, preview::kUsage);
     return 0;
   }
   preview::Options options;
@@ -101,8 +135,9 @@ int main(int argc, char** argv) {
   options.save_project = args.snapshot.empty();
   if (options.host_script) {
     options.script_path = full_path(options.script_path);
-    if (!open_host_script(options, args, error)) {
-      std::fprintf(stderr, "preview: %s: %s\n", options.script_path.c_str(), error.c_str());
+    if (!open_host_script(options, args, error) ||
+        !script_folder_for_host(options.script_path, options.script_folder, error)) {
+      say(options.script_path + ": " + error);
       return 1;
     }
   }
@@ -116,14 +151,24 @@ int main(int argc, char** argv) {
                                : options.picture_path + ".qiro_curves";
     options.project_named = false;
   }
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"picture", options.picture_path}, {"script", options.script_path}, {"curves file", options.curves_path},
+      {"module", options.module_path}};
+  // The project is written only when no snapshot is made, and then it is an output too.
+  bool outputs_ok = options.save_project ? output_is_no_input("the project", options.project_path, inputs, error) : true;
+  inputs.emplace_back("project", options.project_path);
+  outputs_ok = outputs_ok && output_is_no_input("--snapshot", args.snapshot, inputs, error);
+  if (!outputs_ok) {
+    say(error);
+    return 1;
+  }
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int rc = 0;
   {
     preview::PreviewHost host(options);
-    std::string error;
     if (!host.start(error)) {
-      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      say(error);
       rc = 1;
     } else if (!args.snapshot.empty()) {
       // One redraw through the script, written out: for trying a script.
@@ -131,23 +176,23 @@ int main(int argc, char** argv) {
       if (!host.last_script_error().empty()) {
         rc = 1;
       } else if (!preview::save_picture(args.snapshot, args.snapshot_format, host.rendered(), error)) {
-        std::fprintf(stderr, "preview: snapshot %s\n", error.c_str());
+        say("snapshot " + error);
         rc = 1;
       }
     } else if (!args.demo_dir.empty()) {
       if (!preview::run_demo(host, args.demo_dir, error)) {
-        std::fprintf(stderr, "preview demo: %s\n", error.c_str());
+        say("demo: " + error);
         rc = 1;
       }
     } else {
       MSG m;
-      while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+      while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         TranslateMessage(&m);
-        DispatchMessageA(&m);
+        DispatchMessageW(&m);
       }
     }
     if (!host.stop(error)) {
-      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      say(error);
       rc = 1;
     }
   }

@@ -6,7 +6,13 @@
 #include <cstring>
 #include <new>
 
-#include "convert/replace_files.h"
+#include "files/console_text.h"
+#include "files/file_info.h"
+#include "files/paths.h"
+#include "files/read_file.h"
+#include "files/replace_files.h"
+#include "files/system_error.h"
+#include "files/utf16.h"
 #include "preview/window_class.h"
 
 namespace preview {
@@ -24,47 +30,10 @@ const char kPictureClass[] = "QiroPreviewPicture";
 
 PreviewHost* g_host = nullptr;  // one host per process, as window procs need it
 
-std::string folder_of(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::string(".") : path.substr(0, cut);
-}
-
 // The extra height the filter's descriptor asks of the settings window for
 // its panel: y is FILTER_WINDOW_SIZE_ADD plus that many pixels.
 int panel_room(const FILTER& f) {
   return (f.flag & FILTER_FLAG_WINDOW_SIZE) && f.y >= FILTER_WINDOW_SIZE_ADD ? f.y - FILTER_WINDOW_SIZE_ADD : 0;
-}
-
-// The whole file, if it is a regular file no larger than `limit` bytes.
-enum class Read { ok, missing, failed };
-Read read_file(const std::string& path, std::size_t limit, std::vector<char>& out) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) {
-    DWORD e = GetLastError();
-    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? Read::missing : Read::failed;
-  }
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(f, &size) && static_cast<unsigned long long>(size.QuadPart) <= limit;
-  DWORD got = 0;
-  if (ok) {
-    out.assign(static_cast<std::size_t>(size.QuadPart), 0);
-    ok = ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size();
-  } else if (static_cast<unsigned long long>(size.QuadPart) > limit) {
-    out.assign(limit + 1, 0);  // too long: the caller only needs to know that
-    ok = true;
-  }
-  CloseHandle(f);
-  return ok ? Read::ok : Read::failed;
-}
-
-std::string windows_error(DWORD code) {
-  char text[256] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                 sizeof text, nullptr);
-  std::string s = text;
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-  return s.empty() ? "error " + std::to_string(code) : s;
 }
 
 }  // namespace
@@ -74,11 +43,25 @@ BOOL __cdecl PreviewHost::is_editing(void*) { return g_host && g_host->started_;
 // The picture and its two working copies, or a clear refusal: a picture too
 // large for this 32-bit process must not end it.
 bool PreviewHost::open_picture(std::string& error) {
+  const std::string& path = options_.picture_path;
+  qiro::FileInfo info;
+  if (!path.empty()) {
+    // What the user named decides the message: each mistake its own.
+    const char* wrong = !qiro::file_info(path, &info, &error) ? nullptr
+                        : !info.exists                        ? "does not exist"
+                        : info.folder                         ? "is a folder, not a picture"
+                        : info.size == 0                      ? "is empty"
+                                                              : "";
+    if (!wrong || *wrong) {
+      error = "picture " + path + (wrong ? std::string(" ") + wrong : ": " + error);
+      return false;
+    }
+  }
   try {
-    if (options_.picture_path.empty()) {
+    if (path.empty()) {
       original_ = test_picture(512, 256);
-    } else if (!load_image(options_.picture_path, original_, error)) {
-      error = "picture " + options_.picture_path + ": " + error;
+    } else if (!load_image(path, original_, error)) {
+      error = "picture " + path + ": " + error;
       return false;
     }
     rendered_ = original_;
@@ -96,15 +79,18 @@ bool PreviewHost::start(std::string& error) {
   g_host = this;
   if (!open_picture(error)) return false;
 
-  char full[MAX_PATH];
-  if (!GetFullPathNameA(options_.module_path.c_str(), MAX_PATH, full, nullptr)) {
-    error = "bad module path";
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFullPathNameW(qiro::to_utf16(options_.module_path).c_str(), static_cast<DWORD>(full.size()),
+                                   full.data(), nullptr);
+  if (n == 0 || n >= full.size()) {
+    error = "module " + options_.module_path + ": " + qiro::last_system_error();
     return false;
   }
-  options_.module_path = full;
-  module_ = LoadLibraryA(full);
+  full.resize(n);
+  options_.module_path = qiro::to_utf8(full);
+  module_ = LoadLibraryW(full.c_str());
   if (!module_) {
-    error = "cannot load " + options_.module_path;
+    error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
     return false;
   }
   using GetTable = FILTER_DLL*(__stdcall*)();
@@ -124,8 +110,12 @@ bool PreviewHost::start(std::string& error) {
   // A bad curves file stops the preview before anything could be saved over it.
   if (!read_curves(error)) return false;
 
-  // A host script finds the module on its own, as in the host.
-  if (!runner_.open(options_.host_script ? std::string() : folder_of(options_.module_path), error)) return false;
+  // A host script finds the module on its own, as in the host. Lua's
+  // loader takes ANSI paths: a folder beyond that code page is left out.
+  std::string module_dir;
+  if (!options_.host_script)
+    qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(qiro::folder_of(options_.module_path)), &module_dir);
+  if (!runner_.open(module_dir, error)) return false;
   if (!create_windows(error)) return false;
   filter_.hwnd = settings_;
   if (filter_.func_init && !filter_.func_init(&filter_)) {
@@ -172,8 +162,11 @@ bool PreviewHost::create_windows(std::string& error) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   HINSTANCE self = GetModuleHandleA(nullptr);
-  register_window_class(kSettingsClass, settings_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  register_window_class(kPictureClass, picture_proc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (!register_window_class(kSettingsClass, settings_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)) ||
+      !register_window_class(kPictureClass, picture_proc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)))) {
+    error = "cannot register the window classes";
+    return false;
+  }
 
   const DWORD pic_style = WS_OVERLAPPEDWINDOW;
   RECT pr{0, 0, original_.width, original_.height};
@@ -197,13 +190,8 @@ bool PreviewHost::create_windows(std::string& error) {
 }
 
 void PreviewHost::layout_controls() {
-  HINSTANCE self = GetModuleHandleA(nullptr);
-  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   auto child = [&](const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
-    HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, settings_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), self, nullptr);
-    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return c;
+    return create_child(settings_, cls, text, style, x, y, w, h, id);
   };
   const char* track_caption = filter_.track_n > 0 && filter_.track_name ? filter_.track_name[0] : "";
   child("STATIC", track_caption, SS_LEFT, 8, 12, 40, 18, -1);
@@ -239,7 +227,7 @@ void PreviewHost::redraw() {
     obj.frame = (redraws_ - 1) % kTotalFrames;
     obj.total_frames = kTotalFrames;
     obj.time = obj.frame / kFramesPerSecond;
-    obj.script_folder = folder_of(options_.script_path) + "\\";
+    obj.script_folder = options_.script_folder;
     ok = runner_.run_effect(options_.script_path, options_.effect, obj, script_error_);
   } else {
     ok = runner_.run(options_.script_path, rendered_.bgra.data(), rendered_.width, rendered_.height, track_[0],
@@ -248,7 +236,7 @@ void PreviewHost::redraw() {
   // One line per failure, naming the file (Lua names it where it knows the line).
   if (!ok && script_error_.compare(0, options_.script_path.size(), options_.script_path) != 0)
     script_error_ = options_.script_path + ": " + script_error_;
-  if (!ok) std::fprintf(stderr, "preview: %s\n", script_error_.c_str());
+  if (!ok) qiro::write_text(qiro::StdStream::err, "preview: " + script_error_ + "\n");
   if (picture_) InvalidateRect(picture_, nullptr, FALSE);
 }
 
@@ -258,25 +246,30 @@ void PreviewHost::redraw() {
 bool PreviewHost::read_curves(std::string& error) {
   const std::string& path = options_.curves_path.empty() ? options_.project_path : options_.curves_path;
   // Only a file named on the command line has to be a curves file.
-  if (!options_.project_named && options_.curves_path.empty()) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
-  }
+  qiro::FileInfo info;
+  std::string ignored;
+  if (!options_.project_named && options_.curves_path.empty() && qiro::file_info(path, &info, &ignored) && info.folder)
+    return true;
   int size = 0;
   if (path.empty() || !filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) ||
       size <= 0)
     return true;
-  switch (read_file(path, static_cast<std::size_t>(size), curves_)) {
-    case Read::missing:
+  std::string bytes, why;
+  switch (qiro::read_file(path, static_cast<std::size_t>(size), &bytes, &why)) {
+    case qiro::ReadStatus::missing:
       if (options_.curves_path.empty()) return true;  // a new project
       error = "curves file " + path + " does not exist";
       return false;
-    case Read::failed:
-      error = "cannot read curves file " + path + ": " + windows_error(GetLastError());
+    case qiro::ReadStatus::failed:
+      error = "cannot read curves file " + path + ": " + why;
       return false;
-    case Read::ok:
+    case qiro::ReadStatus::too_large:
+      bytes.assign(static_cast<std::size_t>(size) + 1, '\0');  // only its being too long matters
+      break;
+    case qiro::ReadStatus::ok:
       break;
   }
+  curves_.assign(bytes.begin(), bytes.end());
   if (curves_.size() != static_cast<std::size_t>(size)) {
     error = path + " is not a curves file (" + std::to_string(size) + " bytes expected, " +
             (curves_.size() > static_cast<std::size_t>(size) ? "more" : std::to_string(curves_.size())) +
@@ -287,8 +280,6 @@ bool PreviewHost::read_curves(std::string& error) {
   return true;
 }
 
-// Written under a new name beside the project and then moved over it, so a
-// failed write never costs the old file.
 bool PreviewHost::export_curves(std::vector<char>& block) {
   block.clear();
   int size = 0;
@@ -300,13 +291,16 @@ bool PreviewHost::export_curves(std::vector<char>& block) {
   return false;
 }
 
+// Written under a new name beside the project and then moved over it, so a
+// failed write never costs the old file.
 bool PreviewHost::save_project(std::string& error) {
   if (!options_.save_project || !options_.curves_path.empty() || options_.project_path.empty()) return true;
   std::vector<char> data;
   // Unchanged curves leave the project, or its absence, as it was.
   if (!export_curves(data) || data == started_with_) return true;
   std::string why;
-  if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why)) return true;
+  if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why))
+    return true;
   error = "cannot write curves file " + why;
   return false;
 }

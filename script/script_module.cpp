@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include "curves/curve_bank.h"
+#include "script/lua_runtime.h"
 #include "script/lua_numbers.h"
 #include "tone_map/tone_map.h"
 
@@ -122,6 +123,8 @@ static const luaL_Reg qiro_functions[] = {
 };
 
 int luaopen_qiro_tonecurve(lua_State* L) {
+  // Without a runtime to call, nothing can be registered.
+  if (!qiro::bind_lua_runtime()) return 0;
   luaL_register(L, "Qiro", qiro_functions);
   return 1;
 }

@@ -12,15 +12,8 @@
 // cpu_features() reports avx2.
 #include <immintrin.h>
 
+#include "tone_map/align_stack.h"
 #include "tone_map/tone_map_kernels.h"
-
-#if defined(__i386__)
-// GCC assumes a 16-byte aligned stack on entry where 32-bit Windows promises
-// only 4 bytes; realign on entry so that no vector spill can fault.
-#define QIRO_ALIGN_STACK __attribute__((force_align_arg_pointer))
-#else
-#define QIRO_ALIGN_STACK
-#endif
 
 #define QIRO_AVX2 __attribute__((target("avx2")))
 

@@ -16,6 +16,8 @@
 
 #include "convert/convert_job.h"
 #include "curve_formats/cube_lut.h"
+#include "files/paths.h"
+#include "files/replace_files.h"
 
 namespace qiro {
 namespace {
@@ -97,13 +99,17 @@ TEST_F(ConvertJob, CompositeAloneServesAllThreeAndOutdirIsUsed) {
   EXPECT_EQ(folder().size(), 5u);
 }
 
+// A file already has the first temporary name this process would use: the
+// writer takes the next name and leaves that file alone.
 TEST_F(ConvertJob, ExistingOutputsAreReplacedWhole) {
   put("look.acv", kLook);
   put("look.red.tcdata", std::string(300, 'x'));
-  put("look.red.tcdata.~1-0", "someone else's");  // a name like the temporaries'
-  ASSERT_EQ(run_convert({path("look.acv")}).exit_code, 0);
+  const std::string taken = name_of(temporary_name(path("look.red.tcdata"), 0));
+  put(taken, "someone else's");
+  const ConvertReport r = run_convert({path("look.acv")});
+  ASSERT_EQ(r.exit_code, 0) << r.text;
   EXPECT_EQ(get("look.red.tcdata").size(), 256u);
-  EXPECT_EQ(get("look.red.tcdata.~1-0"), "someone else's");
+  EXPECT_EQ(get(taken), "someone else's");
   EXPECT_EQ(folder().size(), 6u);
 }
 

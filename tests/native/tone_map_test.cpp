@@ -20,16 +20,16 @@ namespace {
 // Every kernel this CPU can run, forced, against the reference.
 class KernelTest : public ::testing::TestWithParam<const Kernel*> {
  protected:
-  checks::MapFn forced() const {
+  test_support::MapFn forced() const {
     const Kernel& kernel = *GetParam();
     return [&kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(kernel, p, n, c); };
   }
 };
 
-TEST_P(KernelTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(checks::random_buffers(forced()), ""); }
-TEST_P(KernelTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(checks::every_value(forced()), ""); }
+TEST_P(KernelTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(test_support::random_buffers(forced()), ""); }
+TEST_P(KernelTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(test_support::every_value(forced()), ""); }
 TEST_P(KernelTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
-  EXPECT_EQ(checks::curves_in_pixels(forced()), "");
+  EXPECT_EQ(test_support::curves_in_pixels(forced()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kernels()),
@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kerne
 
 // What set_tonecurve calls: the thresholds and the overlap rule on top.
 TEST(MapPixels, MatchesTheReference) {
-  const checks::MapFn dispatched = map_pixels;
-  EXPECT_EQ(checks::random_buffers(dispatched), "");
-  EXPECT_EQ(checks::every_value(dispatched), "");
-  EXPECT_EQ(checks::curves_in_pixels(dispatched), "");
+  const test_support::MapFn dispatched = map_pixels;
+  EXPECT_EQ(test_support::random_buffers(dispatched), "");
+  EXPECT_EQ(test_support::every_value(dispatched), "");
+  EXPECT_EQ(test_support::curves_in_pixels(dispatched), "");
 }
 
 TEST(MapPixels, OverlapMeansAnyCurveByteAmongThePixelBytes) {

@@ -5,11 +5,9 @@
 
 #include "tests/support/random.h"
 
-namespace qiro::checks {
+namespace qiro::test_support {
 
 namespace {
-
-using test_support::Random;
 
 using Curve = std::vector<std::uint8_t>;
 
@@ -121,4 +119,4 @@ std::string curves_in_pixels(const MapFn& map) {
   return "";
 }
 
-}  // namespace qiro::checks
+}  // namespace qiro::test_support

@@ -1,14 +1,16 @@
-#include "convert/replace_files.h"
+#include "files/replace_files.h"
 
-#include <cerrno>
-#include <cstring>
+#include "files/system_error.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "files/utf16.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #endif
 
@@ -17,44 +19,36 @@ namespace qiro {
 namespace {
 
 #ifdef _WIN32
-std::string system_error() {
-  char text[256];
-  const DWORD code = GetLastError();
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                           sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '.')) --n;
-  return n ? std::string(text, n) : "error " + std::to_string(code);
-}
-
 // Creates `path` only if nothing has that name, so no file of the user's is
 // ever taken for a temporary.
 bool write_new(const std::string& path, const std::string& bytes, bool* exists, std::string* error) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = to_utf16(path);
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     *exists = GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
-    *error = system_error();
+    *error = last_system_error();
     return false;
   }
   DWORD done = 0;
   const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
                   done == bytes.size();
-  if (!ok) *error = system_error();
+  if (!ok) *error = last_system_error();
   if (!CloseHandle(h) && ok) {
-    *error = system_error();
-    DeleteFileA(path.c_str());
+    *error = last_system_error();
+    DeleteFileW(wide.c_str());
     return false;
   }
-  if (!ok) DeleteFileA(path.c_str());
+  if (!ok) DeleteFileW(wide.c_str());
   return ok;
 }
 
 bool replace(const std::string& from, const std::string& to, std::string* error) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  *error = system_error();
+  if (MoveFileExW(to_utf16(from).c_str(), to_utf16(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  *error = last_system_error();
   return false;
 }
 
-void remove_file(const std::string& path) { DeleteFileA(path.c_str()); }
+void remove_file(const std::string& path) { DeleteFileW(to_utf16(path).c_str()); }
 
 std::string process_id() { return std::to_string(GetCurrentProcessId()); }
 #else
@@ -62,7 +56,7 @@ bool write_new(const std::string& path, const std::string& bytes, bool* exists, 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) {
     *exists = errno == EEXIST;
-    *error = std::strerror(errno);
+    *error = last_system_error();
     return false;
   }
   std::size_t done = 0;
@@ -73,9 +67,9 @@ bool write_new(const std::string& path, const std::string& bytes, bool* exists, 
     done += static_cast<std::size_t>(n);
   }
   bool ok = done == bytes.size();
-  if (!ok) *error = std::strerror(errno);
+  if (!ok) *error = last_system_error();
   if (::close(fd) != 0 && ok) {
-    *error = std::strerror(errno);
+    *error = last_system_error();
     ok = false;
   }
   if (!ok) ::unlink(path.c_str());
@@ -84,7 +78,7 @@ bool write_new(const std::string& path, const std::string& bytes, bool* exists, 
 
 bool replace(const std::string& from, const std::string& to, std::string* error) {
   if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  *error = std::strerror(errno);
+  *error = last_system_error();
   return false;
 }
 
@@ -94,6 +88,10 @@ std::string process_id() { return std::to_string(::getpid()); }
 #endif
 
 }  // namespace
+
+std::string temporary_name(const std::string& target, int attempt) {
+  return target + ".~" + process_id() + "-" + std::to_string(attempt);
+}
 
 bool replace_files(const std::vector<OutputFile>& files, std::string* error) {
   std::vector<std::string> temps;
@@ -106,7 +104,7 @@ bool replace_files(const std::vector<OutputFile>& files, std::string* error) {
     std::string why;
     bool written = false;
     for (int attempt = 0; attempt < 100 && !written; ++attempt) {
-      const std::string temp = f.path + ".~" + process_id() + "-" + std::to_string(attempt);
+      const std::string temp = temporary_name(f.path, attempt);
       bool exists = false;
       if (write_new(temp, f.bytes, &exists, &why)) {
         temps.push_back(temp);
