@@ -5,14 +5,7 @@
 
 namespace qiro {
 
-std::wstring to_utf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, w.data(), n);
-  return w;
-}
+std::wstring to_utf16(std::string_view utf8) { return code_page_to_utf16(CP_UTF8, utf8); }
 
 std::string to_utf8(std::wstring_view utf16) {
   if (utf16.empty()) return {};

@@ -13,6 +13,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from host_scripts_test import EFFECT_NAMES, Layout, check, read_png, win, write_png  # noqa: E402
@@ -170,13 +171,41 @@ def messages(pv, root):
     check(rc == 1 and any("cannot write curves file" in e for e in err), "unwritable project: exit %d %s" % (rc, err))
 
 
+def closed_unchanged(pv, root):
+    """The interactive preview, closed as a user closes it, saves only curves
+    that changed: a missing project stays missing, a present one untouched."""
+    pic = os.path.join(root, "pic.png")
+    picture(pic)
+    project = os.path.join(root, "kept.qiro_curves")
+    with open(project, "wb") as f:
+        f.write(bytes(range(256)) * 50)
+    os.utime(project, (0, 0))
+    for args in ([win(pic)], ["--project", win(project), win(pic)]):
+        p = subprocess.Popen(["wine", pv.layout.exe] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        rc = None
+        for _ in range(40):  # until its windows are up and it has closed
+            time.sleep(0.25)
+            subprocess.run(["wine", "taskkill", "/im", os.path.basename(pv.layout.exe)], capture_output=True)
+            try:
+                rc = p.wait(timeout=0.25)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        if rc is None:
+            p.kill()
+        err = [l for l in p.stderr.read().decode("utf-8", "replace").split("\n") if l.startswith("preview")]
+        check(rc == 0 and not err, "closed unchanged (%s): exit %s %s" % (" ".join(args[:-1]) or "default", rc, err))
+    check(not os.path.exists(pic + ".qiro_curves"), "no project made for unchanged curves")
+    check(os.stat(project).st_mtime == 0, "an unchanged project is not written")
+
+
 def main():
     exe, module, lua_dll, anm = sys.argv[1:5]
     locale_dir = sys.argv[5] if len(sys.argv) > 5 else None
     layout = Layout(exe, module, lua_dll, anm, "beside")
     pv = Preview(layout, locale_dir)
     try:
-        for n, step in enumerate((never_overwrites, formats_and_only_the_picture, messages)):
+        for n, step in enumerate((never_overwrites, formats_and_only_the_picture, messages, closed_unchanged)):
             root = layout.path("case%d" % n)
             os.makedirs(root)
             step(pv, root)
