@@ -10,6 +10,8 @@ const char kUsage[] =
     "    --effect NAME|N     the effect named NAME or the N-th, from 1 (default: the first)\n"
     "    --track K=V         trackK (0 to 3) set to V, within its header's range; repeatable\n"
     "    --check 0=V         check0 set to V (0 or 1)\n"
+    "    --script-path own|top  what the effect gets as script_path for a file in a subfolder\n"
+    "                        of script: its own folder (the default) or the script folder\n"
     "  --project FILE        the curves kept between runs (default: picture.qiro_curves)\n"
     "  --curves FILE         start from the curves in FILE and never save them\n"
     "                        (--project and --curves exclude each other)\n"
@@ -38,7 +40,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
   const std::pair<const char*, std::string*> valued[] = {
       {"--module", &out.module},   {"--script", &out.script},     {"--effect", &out.effect},
       {"--project", &out.project}, {"--curves", &out.curves},     {"--demo", &out.demo_dir},
-      {"--snapshot", &out.snapshot},
+      {"--snapshot", &out.snapshot}, {"--script-path", &out.script_path_reading},
   };
   bool effect_options = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -57,7 +59,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
         return false;
       }
       const std::string& v = args[++i];
-      effect_options |= setting || a == "--effect";
+      effect_options |= setting || a == "--effect" || a == "--script-path";
       if (into) {
         *into = v;
         continue;
@@ -87,7 +89,11 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
   }
   out.host_script = ends_with_anm(out.script);
   if (effect_options && !out.host_script) {
-    error = "--effect, --track and --check are for host script files (--script FILE.anm)";
+    error = "--effect, --track, --check and --script-path are for host script files (--script FILE.anm)";
+    return false;
+  }
+  if (!out.script_path_reading.empty() && out.script_path_reading != "own" && out.script_path_reading != "top") {
+    error = "--script-path takes own or top, not \"" + out.script_path_reading + "\"";
     return false;
   }
   if (!out.project.empty() && !out.curves.empty()) {

@@ -19,6 +19,7 @@ struct CommandLine {
   std::string effect;    // --effect NAME|N
   std::vector<std::pair<int, std::string>> tracks;  // --track K=V, in order
   std::string check;     // --check 0=V: V, or empty
+  std::string script_path_reading;  // --script-path own|top, or empty for own
   std::string project;   // --project
   std::string curves;    // --curves
   std::string demo_dir;  // --demo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anm/anm_script.h"
+#include "anm/host_folders.h"
 #include "files/console_text.h"
 #include "files/file_info.h"
 #include "files/paths.h"
@@ -75,23 +76,30 @@ bool open_host_script(preview::Options& options, const preview::CommandLine& arg
   return args.check.empty() || preview::set_check(options.effect, args.check, error);
 }
 
-// The script folder as the host hands it to a script: in the ANSI code
-// page, which a folder may hold characters beyond. The host could not run
-// the file from such a folder, so neither does the preview.
-bool script_folder_for_host(const std::string& script, std::string& folder, std::string& error) {
-  if (qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(qiro::folder_of(script) + "\\"), &folder)) return true;
-  error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
-          ") cannot hold, so the host could not run it from there; move it to a folder named in that code page";
-  return false;
-}
-
-// The module a host script would find from its script folder: in the folder
-// above it, else in that folder's plugins; else the preview's own copy.
-std::string module_for_script(const std::string& script, const std::string& fallback) {
-  const std::string base = qiro::folder_of(qiro::folder_of(script));
-  for (const std::string& m : {base + "\\qiro_tonecurve.auf", base + "\\plugins\\qiro_tonecurve.auf"})
-    if (is_file(m)) return m;
-  return fallback;
+// What the effect gets as script_path, and the module the host would have
+// loaded for it: the first in the folders the host loads filter plug-ins
+// from, else the preview's own copy. The host hands script_path over in the
+// ANSI code page; a folder beyond it could not run the file in the host, so
+// it is refused here too.
+bool place_host_script(preview::Options& options, preview::ScriptPathReading reading, const std::string& fallback,
+                       std::string& error) {
+  std::string folder;
+  if (!preview::script_path_of(options.script_path, reading, folder, error)) return false;
+  if (folder.empty() || folder.back() != '\\') folder += '\\';  // on UTF-8, where 0x5C is only ever '\\'
+  if (!qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(folder), &options.script_folder)) {
+    error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
+            ") cannot hold, in which the host gives it to the effect; move it to a folder named in that code page";
+    return false;
+  }
+  options.module_path = fallback;
+  for (const std::string& dir : preview::plugin_folders(folder)) {
+    const std::string m = qiro::join_path(dir, "qiro_tonecurve.auf");
+    if (is_file(m)) {
+      options.module_path = m;
+      break;
+    }
+  }
+  return true;
 }
 
 // An output must not be any of the run's inputs under any name: compared by
@@ -135,15 +143,16 @@ int main() {
   options.save_project = args.snapshot.empty();
   if (options.host_script) {
     options.script_path = full_path(options.script_path);
+    const auto how = args.script_path_reading == "top" ? preview::ScriptPathReading::script_folder
+                                                       : preview::ScriptPathReading::own_folder;
     if (!open_host_script(options, args, error) ||
-        !script_folder_for_host(options.script_path, options.script_folder, error)) {
+        !place_host_script(options, how, here + "\\qiro_tonecurve.auf", error)) {
       say(options.script_path + ": " + error);
       return 1;
     }
   }
-  options.module_path = !args.module.empty() ? args.module
-                        : options.host_script ? module_for_script(options.script_path, here + "\\qiro_tonecurve.auf")
-                                              : here + "\\qiro_tonecurve.auf";
+  if (!args.module.empty()) options.module_path = args.module;
+  else if (!options.host_script) options.module_path = here + "\\qiro_tonecurve.auf";
   // The curves travel between runs next to the picture, as a project would.
   if (options.project_path.empty() && options.curves_path.empty()) {
     options.project_path = options.picture_path.empty()

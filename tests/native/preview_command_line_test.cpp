@@ -21,7 +21,7 @@ CommandLine parse_ok(const std::vector<std::string>& args) {
 
 TEST(PreviewCommandLine, ReadsEveryOption) {
   CommandLine c = parse_ok({"--module", "m.auf", "--script", "@x.ANM", "--effect", "トーンカーブ適用", "--track",
-                            "1=128", "--track", "0=3", "--check", "0=1", "--project", "p.qiro_curves", "--snapshot",
+                            "1=128", "--track", "0=3", "--check", "0=1", "--script-path", "top", "--project", "p.qiro_curves", "--snapshot",
                             "out.JPEG", "Café – 1.png"});
   EXPECT_FALSE(c.help);
   EXPECT_EQ(c.module, "m.auf");
@@ -31,6 +31,7 @@ TEST(PreviewCommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.tracks[0], (std::pair<int, std::string>(1, "128")));
   EXPECT_EQ(c.tracks[1], (std::pair<int, std::string>(0, "3")));
   EXPECT_EQ(c.check, "1");
+  EXPECT_EQ(c.script_path_reading, "top");
   EXPECT_EQ(c.project, "p.qiro_curves");
   EXPECT_EQ(c.snapshot_format, PictureFormat::jpeg);
   EXPECT_EQ(c.picture, "Café – 1.png");
@@ -78,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--track", "1=2"}, "for host script files"},
         Refusal{{"--script", "x.anm", "--track", "12=2"}, "K one digit"},
         Refusal{{"--script", "x.anm", "--track", "1"}, "K one digit"},
-        Refusal{{"--script", "x.anm", "--check", "1=1"}, "only check0 exists"}));
+        Refusal{{"--script", "x.anm", "--check", "1=1"}, "only check0 exists"},
+        Refusal{{"--script", "x.anm", "--script-path", "up"}, "--script-path takes own or top"},
+        Refusal{{"--script-path", "top"}, "for host script files"}));
 
 // Each option of the usage, and no other, in a readme's section on the
 // preview program (from its heading to the next one of its level).
