@@ -1,147 +1,45 @@
 #include "curve_formats/cube_lut.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <vector>
+
+#include "curve_formats/cube_tables.h"
 
 namespace qiro {
 
-namespace {
-
-constexpr long kMaxSize = 65536;
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-
-// Splits one line (comment removed) into words.
-std::vector<std::string> words_of(const char* b, const char* e) {
-  std::vector<std::string> w;
-  while (b < e) {
-    while (b < e && is_space(*b)) ++b;
-    const char* s = b;
-    while (b < e && !is_space(*b)) ++b;
-    if (b > s) w.emplace_back(s, b);
+bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error) {
+  CubeTables t;
+  if (!read_cube_tables(text, size, CubeWanted::one_d, &t, error)) return false;
+  for (int k = 0; k < 3; ++k) {
+    for (double& v : t.table_1d[k]) v = v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v;
+    rgb[k] = curve_from_entries(t.table_1d[k], t.lo_1d[k], t.hi_1d[k]);
   }
-  return w;
+  return true;
 }
 
-// A whole word as a finite number; from_chars does not follow the locale.
-bool number(const std::string& w, double* v) {
-  const char* b = w.data();
-  const char* e = b + w.size();
-  if (b < e && *b == '+') ++b;
-  if (b == e) return false;
-  const auto r = std::from_chars(b, e, *v);
-  return r.ec == std::errc() && r.ptr == e && std::isfinite(*v);
+double entry_position(int level, double lo, double hi, std::size_t n) {
+  // (i/255 - lo)/(hi - lo)*(n - 1), arranged so that the usual domain 0..1
+  // gives exact entry positions.
+  return (level - 255.0 * lo) * static_cast<double>(n - 1) / (255.0 * (hi - lo));
 }
 
-std::uint8_t to_level(double v) {
+double entry_at(std::span<const double> s, double t) {
+  if (!(t > 0.0)) return s.front();
+  if (t >= static_cast<double>(s.size() - 1)) return s.back();
+  const std::size_t j = static_cast<std::size_t>(t);
+  const double f = t - static_cast<double>(j);
+  return f == 0.0 ? s[j] : s[j] + (s[j + 1] - s[j]) * f;
+}
+
+std::uint8_t level_of(double v) {
   if (!(v > 0.0)) return 0;
   if (v >= 1.0) return 255;
   return static_cast<std::uint8_t>(std::floor(v * 255.0 + 0.5));
 }
 
-}  // namespace
-
-bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error) {
-  long n = 0;
-  double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
-  std::vector<double> samples[3];
-  const char* end = text + size;
-  int line_no = 0;
-  auto fail = [&](const std::string& what) {
-    *error = "line " + std::to_string(line_no) + ": " + what;
-    return false;
-  };
-  for (const char* p = text; p < end;) {
-    const char* eol = p;
-    while (eol < end && *eol != '\n') ++eol;
-    ++line_no;
-    const char* stop = p;
-    while (stop < eol && *stop != '#') ++stop;
-    const std::vector<std::string> w = words_of(p, stop);
-    p = eol < end ? eol + 1 : end;
-    if (w.empty()) continue;
-    const std::string& key = w[0];
-    const bool keyword = (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= 'a' && key[0] <= 'z');
-    if (!keyword) {
-      if (n == 0) return fail("a table line before LUT_1D_SIZE");
-      if (w.size() != 3) return fail("has " + std::to_string(w.size()) + " values, expected 3 (red green blue)");
-      if (static_cast<long>(samples[0].size()) == n)
-        return fail("more than the " + std::to_string(n) + " entries LUT_1D_SIZE gives");
-      for (int k = 0; k < 3; ++k) {
-        double v;
-        if (!number(w[k], &v)) return fail("'" + w[k] + "' is not a number");
-        samples[k].push_back(v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v);
-      }
-      continue;
-    }
-    if (!samples[0].empty()) return fail("'" + key + "' inside the table");
-    if (key == "LUT_3D_SIZE") return fail("LUT_3D_SIZE: a 3D table cannot be made into curves");
-    if (key == "TITLE") continue;
-    if (key == "LUT_1D_SIZE") {
-      double v;
-      if (w.size() != 2 || !number(w[1], &v) || v != std::floor(v) || v < 2 || v > kMaxSize)
-        return fail("LUT_1D_SIZE needs one whole number from 2 to " + std::to_string(kMaxSize));
-      n = static_cast<long>(v);
-      continue;
-    }
-    if (key == "DOMAIN_MIN" || key == "DOMAIN_MAX") {
-      double* to = key == "DOMAIN_MIN" ? lo : hi;
-      if (w.size() != 4) return fail(key + " needs three numbers");
-      for (int k = 0; k < 3; ++k)
-        if (!number(w[k + 1], &to[k])) return fail(key + ": '" + w[k + 1] + "' is not a number");
-      continue;
-    }
-    if (key == "LUT_1D_INPUT_RANGE") {
-      double a, b;
-      if (w.size() != 3 || !number(w[1], &a) || !number(w[2], &b))
-        return fail("LUT_1D_INPUT_RANGE needs two numbers");
-      for (int k = 0; k < 3; ++k) lo[k] = a, hi[k] = b;
-      continue;
-    }
-    // Keywords of other tools (LUT_IN_VIDEO_RANGE and the like) say nothing
-    // the curves can use.
-  }
-  if (n == 0) {
-    *error = "no LUT_1D_SIZE line";
-    return false;
-  }
-  if (static_cast<long>(samples[0].size()) != n) {
-    *error = "holds " + std::to_string(samples[0].size()) + " table entries, LUT_1D_SIZE gives " +
-             std::to_string(n);
-    return false;
-  }
-  for (int k = 0; k < 3; ++k) {
-    if (!(hi[k] > lo[k])) {
-      *error = "the domain's maximum is not above its minimum";
-      return false;
-    }
-  }
-  for (int k = 0; k < 3; ++k) rgb[k] = curve_from_entries(samples[k], lo[k], hi[k]);
-  return true;
-}
-
 Curve256 curve_from_entries(std::span<const double> s, double lo, double hi) {
   Curve256 c;
-  const std::size_t n = s.size();
-  // Position of input i among the entries: (i/255 - lo)/(hi - lo)*(n - 1),
-  // arranged so that the usual domain 0..1 gives exact entry positions.
-  const double span = 255.0 * (hi - lo);
-  for (int i = 0; i < 256; ++i) {
-    const double t = (i - 255.0 * lo) * static_cast<double>(n - 1) / span;
-    double v;
-    if (!(t > 0.0)) {
-      v = s.front();
-    } else if (t >= static_cast<double>(n - 1)) {
-      v = s.back();
-    } else {
-      const std::size_t j = static_cast<std::size_t>(t);
-      const double f = t - static_cast<double>(j);
-      v = f == 0.0 ? s[j] : s[j] + (s[j + 1] - s[j]) * f;
-    }
-    c[i] = to_level(v);
-  }
+  for (int i = 0; i < 256; ++i) c[i] = level_of(entry_at(s, entry_position(i, lo, hi, s.size())));
   return c;
 }
 
