@@ -34,7 +34,7 @@ bool load_image(const std::string& path, Image& out, std::string& error) {
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
   Com<IWICFormatConverter> conv;
-  error = "not a picture (the system's imaging cannot read it)";
+  error = "cannot be read as a picture";
   if (!factory(f)) return false;
   if (FAILED(f->CreateDecoderFromFilename(qiro::to_utf16(path).c_str(), nullptr, GENERIC_READ,
                                           WICDecodeMetadataCacheOnDemand, decoder.out())))

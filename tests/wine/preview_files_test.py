@@ -153,7 +153,7 @@ def messages(pv, root):
     out = win(os.path.join(root, "o.png"))
     said = []
     for path, says in ((os.path.join(root, "none.png"), "does not exist"), (folder, "is a folder"),
-                       (empty, "is empty"), (text, ": not a picture")):
+                       (empty, "is empty"), (text, ": cannot be read as a picture")):
         rc, _, err = pv.run("--snapshot", out, win(path))
         check(rc == 1 and len(err) == 1 and says in err[0] and os.path.basename(path) in err[0],
               "%s: exit %d %s" % (says, rc, err))
