@@ -10,10 +10,7 @@ namespace qiro {
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error) {
   CubeTables t;
   if (!read_cube_tables(text, size, CubeWanted::one_d, &t, error)) return false;
-  for (int k = 0; k < 3; ++k) {
-    for (double& v : t.table_1d[k]) v = v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v;
-    rgb[k] = curve_from_entries(t.table_1d[k], t.lo_1d[k], t.hi_1d[k]);
-  }
+  for (int k = 0; k < 3; ++k) rgb[k] = curve_from_entries(t.table_1d[k], t.lo_1d[k], t.hi_1d[k]);
   return true;
 }
 
@@ -31,11 +28,7 @@ double entry_at(std::span<const double> s, double t) {
   return f == 0.0 ? s[j] : s[j] + (s[j + 1] - s[j]) * f;
 }
 
-std::uint8_t level_of(double v) {
-  if (!(v > 0.0)) return 0;
-  if (v >= 1.0) return 255;
-  return static_cast<std::uint8_t>(std::floor(v * 255.0 + 0.5));
-}
+std::uint8_t level_of(double v) { return round_level(v * 255.0); }
 
 Curve256 curve_from_entries(std::span<const double> s, double lo, double hi) {
   Curve256 c;

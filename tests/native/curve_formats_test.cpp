@@ -184,7 +184,7 @@ TEST(Cube, TwoEntriesInterpolateLinearly) {
   EXPECT_EQ(first_difference(rgb[2], curve_of([](int) { return 128; })), "");  // 127.5, halves up
 }
 
-TEST(Cube, ClampsOutputsAndHoldsTheEndsOutsideTheDomain) {
+TEST(Cube, ClampsOnlyTheInterpolatedValuesAndHoldsTheEndsOutsideTheDomain) {
   Curve256 rgb[3];
   std::string error;
   // Red over inputs 0.2..0.8 of 0..1; green 0..1; blue from 0.5 up.
@@ -193,9 +193,9 @@ TEST(Cube, ClampsOutputsAndHoldsTheEndsOutsideTheDomain) {
                    rgb, &error))
       << error;
   EXPECT_EQ(rgb[0][0], 0);
-  EXPECT_EQ(rgb[0][51], 0);     // 0.2: the first sample, clamped
-  EXPECT_EQ(rgb[0][102], 85);   // a third of the way to 0.5
-  EXPECT_EQ(rgb[0][128], 128);  // 128.33, just past the middle sample
+  EXPECT_EQ(rgb[0][51], 0);     // 0.2: the first entry, -0.1, clamped
+  EXPECT_EQ(rgb[0][102], 77);   // a third of the way from -0.1 to 0.5: 0.3
+  EXPECT_EQ(rgb[0][128], 128);  // 128.33, just past the middle entry
   EXPECT_EQ(rgb[0][204], 255);
   EXPECT_EQ(rgb[0][255], 255);
   EXPECT_EQ(rgb[1][0], 255);
@@ -267,14 +267,15 @@ TEST_P(CubeRefuses, WithOneLineSayingWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CubeRefuses,
     testing::Values(
-        BadCube{"empty", "", "no LUT_1D_SIZE"},
+        BadCube{"empty", "", "line 1: the file ends without a LUT_1D_SIZE line"},
         BadCube{"three_d", "TITLE \"x\"\nLUT_3D_SIZE 2\n0 0 0\n", "line 2: LUT_3D_SIZE: a 3D table"},
         BadCube{"size_1", "LUT_1D_SIZE 1\n0 0 0\n", "LUT_1D_SIZE needs"},
         BadCube{"size_65537", "LUT_1D_SIZE 65537\n", "LUT_1D_SIZE needs"},
         BadCube{"size_fraction", "LUT_1D_SIZE 2.5\n", "LUT_1D_SIZE needs"},
         BadCube{"size_word", "LUT_1D_SIZE two\n", "LUT_1D_SIZE needs"},
         BadCube{"table_first", "0 0 0\nLUT_1D_SIZE 2\n", "line 1: a table line before"},
-        BadCube{"too_few", "LUT_1D_SIZE 3\n0 0 0\n1 1 1\n", "holds 2 table entries, LUT_1D_SIZE gives 3"},
+        BadCube{"too_few", "LUT_1D_SIZE 3\n0 0 0\n1 1 1\n\n",
+                "line 4: the file ends after 2 table entries; LUT_1D_SIZE (line 1) gives 3"},
         BadCube{"too_many", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n1 1 1\n", "line 4: more than the 2 entries"},
         BadCube{"two_values", "LUT_1D_SIZE 2\n0 0\n1 1 1\n", "line 2: has 2 values"},
         BadCube{"four_values", "LUT_1D_SIZE 2\n0 0 0 0\n1 1 1\n", "has 4 values"},
@@ -285,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCube{"domain_word", "DOMAIN_MIN 0 zero 0\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n", "'zero' is not a number"},
         BadCube{"domain_two_numbers", "DOMAIN_MAX 1 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n", "needs three numbers"},
         BadCube{"domain_empty", "DOMAIN_MIN 0.5 0 0\nDOMAIN_MAX 0.5 1 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
-                "maximum is not above"},
+                "line 2: the domain's maximum is not above"},
         BadCube{"range_one_number", "LUT_1D_INPUT_RANGE 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
                 "LUT_1D_INPUT_RANGE needs two numbers"}),
     [](const testing::TestParamInfo<BadCube>& i) { return std::string(i.param.name); });

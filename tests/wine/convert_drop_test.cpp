@@ -221,7 +221,7 @@ void a_shared_console_or_no_dialog_only_prints() {
   CHECK_MSG(has(shared.printed, path("look.master.tcdata")) ? "" : "printed: " + shared.printed);
   CHECK_EQ(bad.exit_code, 1u);
   CHECK_EQ(bad.boxes, 0);
-  CHECK_MSG(has(bad.printed, path("bad.cube") + ": holds 1 table entries") ? "" : "printed: " + bad.printed);
+  CHECK_MSG(has(bad.printed, path("bad.cube") + ": line 2: the file ends after 1 table entries") ? "" : "printed: " + bad.printed);
 }
 
 // The Windows program's own number printing and reading: curves out as a
