@@ -6,6 +6,8 @@
 //   --cube CURVE OUT.cube                one curve for all three channels
 //
 // --no-dialog may stand anywhere; it only matters to the Windows program.
+// --help gives the usage with exit code 0; any other argument that starts
+// with '-' is refused as an unknown option, unless it follows "--".
 #ifndef QIRO_CONVERT_CONVERT_JOB_H
 #define QIRO_CONVERT_CONVERT_JOB_H
 
@@ -15,7 +17,7 @@
 namespace qiro {
 
 struct ConvertReport {
-  int exit_code = 0;     // 0 written, 1 bad input or failed write, 2 usage
+  int exit_code = 0;     // 0 written (or --help), 1 bad input or failed write, 2 usage
   std::string text;      // what was written, or one line saying what is wrong
 };
 

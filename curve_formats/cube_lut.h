@@ -2,7 +2,9 @@
 // `#` comments, TITLE "...", LUT_1D_SIZE N (2 to 65536), DOMAIN_MIN r g b and
 // DOMAIN_MAX r g b (0 and 1 unless given) or LUT_1D_INPUT_RANGE lo hi, then
 // N lines of red, green and blue outputs for evenly spaced inputs over the
-// domain. Other keywords before the table are ignored; a 3D table is refused.
+// domain. Keywords are upper case; other keywords before the table are
+// ignored; a 3D table is refused. A UTF-8 byte-order mark is skipped, and
+// lines may end in LF, CRLF or CR.
 #ifndef QIRO_CURVE_FORMATS_CUBE_LUT_H
 #define QIRO_CURVE_FORMATS_CUBE_LUT_H
 
@@ -14,16 +16,17 @@
 
 namespace qiro {
 
-// The three channels' curves of a 1D table: input level i is the value
-// i/255, interpolated linearly between samples and held at the end samples
-// outside the domain; outputs are clamped to 0..1 and level v*255 rounded,
-// halves up. On failure returns false and sets `error` to what is wrong
-// (one line, with the line number where there is one).
+// The three channels' curves of a 1D table (see curve_from_entries). On
+// failure returns false and sets `error` to one line: "line N: " and what
+// is wrong.
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error);
 
 // One channel's curve from its table entries (at least two), evenly spaced
-// over the inputs lo..hi (hi above lo): the interpolation and rounding
-// parse_cube applies, for any reader that has a channel's entries.
+// over the inputs lo..hi (hi above lo): input level i is the value i/255,
+// interpolated linearly between the entries as they are (they may leave
+// 0..1) and held at the end entries outside lo..hi; only the result is
+// clamped to 0..1, and level v*255 rounded by round_level (halves up).
+// What parse_cube applies, for any reader that has a channel's entries.
 Curve256 curve_from_entries(std::span<const double> entries, double lo, double hi);
 
 // A 256-entry 1D table of the three curves, with enough digits that
