@@ -1,18 +1,20 @@
 // Lua module for the Lua-call benchmark (bench/lua_call_bench.lua), never
-// shipped: a clock, random buffers and curves as full userdata, and the two
+// shipped: a clock, random buffers and curves as full userdata, and the
 // things timed beside set_tonecurve: the mapping loop a C programmer would
-// write, as a Lua C function with the same arguments, and a C function that
-// does nothing (the cost of the call alone).
+// write, as a Lua C function with the same arguments, a C function that
+// does nothing (the cost of the call alone), and each kernel this CPU runs,
+// forced, behind the same arguments.
 #include <windows.h>
-
-#include <cpuid.h>
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <lua.hpp>
 
+#include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
+#include "tone_map/tone_map_paths.h"
 
 namespace {
 
@@ -80,22 +82,42 @@ int plain(lua_State* L) {
 
 int nothing(lua_State*) { return 0; }
 
-// The CPU's own name (CPUID's brand string), as Wine reports no other.
+// plain's arguments into one forced kernel (the closure's upvalue).
+int forced(lua_State* L) {
+  const auto* kernel = static_cast<const qiro::Kernel*>(lua_touserdata(L, lua_upvalueindex(1)));
+  std::uint8_t* data = static_cast<std::uint8_t*>(lua_touserdata(L, 1));
+  const auto count = static_cast<std::uint32_t>(lua_tointeger(L, 2) * lua_tointeger(L, 3));
+  auto curve = [L](int i) { return static_cast<const std::uint8_t*>(lua_touserdata(L, i)); };
+  qiro::map_pixels_with(*kernel, data, count, {{curve(6), curve(5), curve(4), curve(7)}});
+  lua_settop(L, 1);
+  return 1;
+}
+
+// kernels(): {{name, function}, ...} for every kernel this CPU runs, in the
+// table's order.
+int kernels(lua_State* L) {
+  const std::vector<const qiro::Kernel*> list = qiro::runnable_kernels();
+  lua_createtable(L, static_cast<int>(list.size()), 0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    lua_createtable(L, 2, 0);
+    lua_pushstring(L, list[i]->name);
+    lua_rawseti(L, -2, 1);
+    lua_pushlightuserdata(L, const_cast<qiro::Kernel*>(list[i]));
+    lua_pushcclosure(L, forced, 1);
+    lua_rawseti(L, -2, 2);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
 int cpu(lua_State* L) {
-  unsigned words[12] = {};
-  if (__get_cpuid_max(0x80000000u, nullptr) >= 0x80000004u)
-    for (unsigned i = 0; i < 3; ++i)
-      __get_cpuid(0x80000002u + i, &words[4 * i], &words[4 * i + 1], &words[4 * i + 2], &words[4 * i + 3]);
-  char name[sizeof words + 1] = {};
-  std::memcpy(name, words, sizeof words);
-  const char* p = name;
-  while (*p == ' ') ++p;
-  lua_pushstring(L, *p ? p : "unknown CPU");
+  lua_pushstring(L, qiro::test_support::cpu_name().c_str());
   return 1;
 }
 
 const luaL_Reg functions[] = {{"now", now},   {"buffer", buffer},   {"curve", curve}, {"same", same},
-                              {"plain", plain}, {"nothing", nothing}, {"cpu", cpu},   {nullptr, nullptr}};
+                              {"plain", plain}, {"nothing", nothing}, {"cpu", cpu},   {"kernels", kernels},
+                              {nullptr, nullptr}};
 
 }  // namespace
 

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/tone_map_paths.h"
 
@@ -109,13 +109,6 @@ bool lut_agrees() {
   return std::memcmp(a.get(), b.get(), 4 * w * h) == 0;
 }
 
-std::string cpu_model() {
-  std::ifstream in("/proc/cpuinfo");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-  return "unknown CPU";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,8 +168,8 @@ int main(int argc, char** argv) {
   bench::TableReporter reporter(table);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nCPU: %s; dispatched kernel: %s; OpenCV %s, default threads %d\n", cpu_model().c_str(),
-              qiro::dispatched_kernel().name, CV_VERSION, default_threads);
+  std::printf("\nCPU: %s; dispatched kernel: %s; OpenCV %s, default threads %d\n",
+              qiro::test_support::cpu_name().c_str(), qiro::dispatched_kernel().name, CV_VERSION, default_threads);
   table.print(stdout, "cv::LUT 1 thread", "memcpy");
   return 0;
 }

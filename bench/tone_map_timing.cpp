@@ -1,14 +1,17 @@
 // Times the 32-bit kernel under Wine: each kernel this CPU runs, forced, and
 // what map_pixels dispatches to, against the reference and the scalar loop,
-// at frame sizes.
-// Median of several runs, QueryPerformanceCounter.
+// at frame sizes. The variants alternate pass by pass, so that a change in
+// the machine's load or clock touches them all alike; each gets the median
+// of its passes (QueryPerformanceCounter).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/tone_map_paths.h"
 
@@ -17,7 +20,7 @@ namespace {
 using qiro::Kernel;
 using qiro::PixelCurves;
 
-constexpr int RUNS = 31;
+constexpr int ROUNDS = 101;
 
 double seconds_now() {
   static LARGE_INTEGER freq = [] {
@@ -30,18 +33,17 @@ double seconds_now() {
   return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
-template <class Pass>
-double median_ns_per_pixel(std::vector<std::uint8_t>& buf, Pass pass) {
-  const std::uint32_t count = static_cast<std::uint32_t>(buf.size() / 4);
-  std::vector<double> t;
-  pass(buf.data(), count);  // warm the caches and the chosen kernel
-  for (int i = 0; i < RUNS; ++i) {
-    const double start = seconds_now();
-    pass(buf.data(), count);
-    t.push_back((seconds_now() - start) * 1e9 / count);
-  }
-  std::nth_element(t.begin(), t.begin() + RUNS / 2, t.end());
-  return t[RUNS / 2];
+using Pass = std::function<void(std::uint8_t*, std::uint32_t)>;
+
+struct Variant {
+  std::string name;
+  Pass pass;
+  std::vector<double> ns_per_pixel;
+};
+
+double median(std::vector<double> t) {
+  std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+  return t[t.size() / 2];
 }
 
 }  // namespace
@@ -52,8 +54,22 @@ int main() {
   for (auto& c : table) random.permutation(c);
   const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
 
-  std::printf("32-bit kernel, median of %d runs, ns per pixel; dispatched kernel: %s\n", RUNS,
-              qiro::dispatched_kernel().name);
+  std::printf("CPU: %s; 32-bit kernel, median of %d interleaved rounds, ns per pixel; dispatched kernel: %s\n",
+              qiro::test_support::cpu_name().c_str(), ROUNDS, qiro::dispatched_kernel().name);
+  std::vector<Variant> variants;
+  variants.push_back({"reference", [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_reference(p, n, curves); },
+                      {}});
+  for (const Kernel* kernel : qiro::runnable_kernels())
+    variants.push_back({kernel->name,
+                        [&curves, kernel](std::uint8_t* p, std::uint32_t n) {
+                          qiro::map_pixels_with(*kernel, p, n, curves);
+                        },
+                        {}});
+  variants.push_back({"dispatched", [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels(p, n, curves); }, {}});
+  // The first kernel is the plain loop (pointers in locals, a word at a
+  // time) that a caller would otherwise write.
+  const std::size_t reference = 0, plain = 1;
+
   const struct {
     const char* name;
     int w, h;
@@ -61,24 +77,23 @@ int main() {
   for (const auto& s : sizes) {
     std::vector<std::uint8_t> buf(4u * s.w * s.h);
     random.fill(buf.data(), buf.size());
-    auto time_kernel = [&](const Kernel& kernel) {
-      return median_ns_per_pixel(
-          buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_with(kernel, p, n, curves); });
-    };
-    const double ref = median_ns_per_pixel(
-        buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_reference(p, n, curves); });
-    // The first kernel is the plain loop (pointers in locals, a word at a
-    // time) that a caller would otherwise write.
-    const std::vector<const Kernel*> kernels = qiro::runnable_kernels();
-    const double plain = time_kernel(*kernels.front());
-    auto print = [&](const char* name, double t) {
-      std::printf("%-10s %-10s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name, name, t, ref / t,
-                  plain / t);
-    };
-    print("reference", ref);
-    for (const Kernel* kernel : kernels) print(kernel->name, kernel == kernels.front() ? plain : time_kernel(*kernel));
-    print("dispatched",
-          median_ns_per_pixel(buf, [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels(p, n, curves); }));
+    const std::uint32_t count = static_cast<std::uint32_t>(s.w) * static_cast<std::uint32_t>(s.h);
+    for (Variant& v : variants) {
+      v.ns_per_pixel.clear();
+      v.pass(buf.data(), count);  // warm the caches and the chosen kernel
+    }
+    for (int round = 0; round < ROUNDS; ++round)
+      for (Variant& v : variants) {
+        const double start = seconds_now();
+        v.pass(buf.data(), count);
+        v.ns_per_pixel.push_back((seconds_now() - start) * 1e9 / count);
+      }
+    const double ref = median(variants[reference].ns_per_pixel), scalar = median(variants[plain].ns_per_pixel);
+    for (const Variant& v : variants) {
+      const double t = median(v.ns_per_pixel);
+      std::printf("%-10s %-12s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name, v.name.c_str(), t,
+                  ref / t, scalar / t);
+    }
   }
   return 0;
 }

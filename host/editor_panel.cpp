@@ -167,7 +167,7 @@ bool create_panel(HWND parent, HINSTANCE instance) {
   const int w = 2 * (GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER)) + PANEL_WIDTH;
   const int x = (rc.right - w) / 2;
   const int h = 2 * (GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYBORDER)) + PANEL_HEIGHT;
-  const int y = rc.bottom - 265;
+  const int y = rc.bottom - PANEL_TOP_ABOVE_BOTTOM;
   return panel_window.create(parent, instance, x, y, w, h);
 }
 

@@ -26,8 +26,8 @@ constexpr int button_default[BUTTON_COUNT] = {-1, -1, -1, -1, -1};  // -1: a pus
 // fields (track, exfunc, hwnd, dll_hinst, ...) in its FILTER copy.
 constinit FILTER_DLL filter_descriptor = {
     .flag = FILTER_FLAG_ALWAYS_ACTIVE | FILTER_FLAG_WINDOW_SIZE,
-    .x = 0x30000000,  // settings window: default width + 0
-    .y = 0x30000108,  // default height + 264, room for the panel
+    .x = FILTER_WINDOW_SIZE_ADD + 0,  // settings window: default width
+    .y = FILTER_WINDOW_SIZE_ADD + SETTINGS_ADDED_HEIGHT,  // default height + room for the panel
     .name = sjis::filter_name,
     .track_n = TRACK_COUNT,
     .track_name = track_names,

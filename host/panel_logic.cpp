@@ -39,7 +39,7 @@ void PanelLogic::left_down(PanelWindow& window, PanelPoint m) {
     cancel_line(window);
     return;
   }
-  a_ = m;
+  last_point_ = m;
   set_point(m.x, m.y);
   invalidate_strip(window, m.x, m.x);
   window.set_capture();
@@ -50,16 +50,16 @@ void PanelLogic::left_down(PanelWindow& window, PanelPoint m) {
 void PanelLogic::mouse_move(PanelWindow& window, PanelPoint m) {
   if (!window.has_capture()) return;
   if (line_mode_) {
-    const PanelSegment both[] = {{a_, b_}, {m, b_}};  // erase the old band, draw the new
+    const PanelSegment both[] = {{last_point_, anchor_}, {m, anchor_}};  // erase the old band, draw the new
     window.invert_segments(both, 2);
-    a_ = m;
+    last_point_ = m;
     return;
   }
-  draw_line(m.x, m.y, a_.x, a_.y);
-  invalidate_strip(window, m.x, a_.x);
+  draw_line(m.x, m.y, last_point_.x, last_point_.y);
+  invalidate_strip(window, m.x, last_point_.x);
   window.update_window();
   window.notify_parent();
-  a_ = m;
+  last_point_ = m;
 }
 
 void PanelLogic::left_up(PanelWindow& window) {
@@ -68,19 +68,19 @@ void PanelLogic::left_up(PanelWindow& window) {
 
 void PanelLogic::right_down(PanelWindow& window, PanelPoint m) {
   window.set_capture();
-  a_ = m;
-  b_ = m;
+  last_point_ = m;
+  anchor_ = m;
   line_mode_ = true;
-  band(window, m, b_);  // zero length: changes no pixel
+  band(window, m, anchor_);  // zero length: changes no pixel
 }
 
 void PanelLogic::right_up(PanelWindow& window, PanelPoint m) {
   if (!line_mode_) return;
   window.release_capture();
-  band(window, a_, b_);
-  draw_line(m.x, m.y, b_.x, b_.y);
+  band(window, last_point_, anchor_);
+  draw_line(m.x, m.y, anchor_.x, anchor_.y);
   line_mode_ = false;
-  invalidate_strip(window, m.x, b_.x);
+  invalidate_strip(window, m.x, anchor_.x);
   window.update_window();
   window.notify_parent();
 }
@@ -90,15 +90,15 @@ void PanelLogic::frame_left_down(PanelWindow& window, PanelPoint screen) {
     cancel_line(window);
     return;
   }
-  a_ = window.screen_to_client(screen);
+  last_point_ = window.screen_to_client(screen);
   line_mode_ = false;
   window.set_capture();
 }
 
 void PanelLogic::frame_right_down(PanelWindow& window, PanelPoint screen) {
   window.set_capture();
-  a_ = window.screen_to_client(screen);
-  b_ = a_;
+  last_point_ = window.screen_to_client(screen);
+  anchor_ = last_point_;
   line_mode_ = true;
 }
 
@@ -106,7 +106,7 @@ void PanelLogic::frame_right_down(PanelWindow& window, PanelPoint screen) {
 // Releasing the capture comes first: it sends WM_CAPTURECHANGED at once.
 void PanelLogic::cancel_line(PanelWindow& window) {
   window.release_capture();
-  band(window, a_, b_);
+  band(window, last_point_, anchor_);
   line_mode_ = false;
 }
 

@@ -16,6 +16,11 @@ constexpr int PANEL_WIDTH = 256;
 constexpr int PANEL_HEIGHT = 255;
 // The panel's child-window id, and the command it sends its parent.
 constexpr int EDITOR_ID = 12345;
+// The panel's place in the host's settings window: the window is made this
+// much taller than the host's default, and the panel's top lies this far
+// above the bottom of its client area.
+constexpr int SETTINGS_ADDED_HEIGHT = 264;
+constexpr int PANEL_TOP_ABOVE_BOTTOM = 265;
 
 // Window messages the panel handles (the values of the Win32 names).
 enum PanelMessage : std::uint32_t {
@@ -97,8 +102,8 @@ class PanelLogic {
   bool handle(PanelWindow& window, std::uint32_t message, std::intptr_t lparam);
 
   bool line_mode() const { return line_mode_; }
-  PanelPoint last_point() const { return a_; }
-  PanelPoint anchor() const { return b_; }
+  PanelPoint last_point() const { return last_point_; }
+  PanelPoint anchor() const { return anchor_; }
 
  private:
   void left_down(PanelWindow& window, PanelPoint m);
@@ -113,8 +118,8 @@ class PanelLogic {
   static void invalidate_strip(PanelWindow& window, std::int32_t a, std::int32_t b);
 
   bool line_mode_ = false;  // a straight line is being stretched
-  PanelPoint a_;            // last point: previous mouse point / moving end
-  PanelPoint b_;            // anchor: the fixed end of the stretched line
+  PanelPoint last_point_;   // previous mouse point, or the moving end of the line
+  PanelPoint anchor_;       // the fixed end of the stretched line
 };
 
 }  // namespace qiro

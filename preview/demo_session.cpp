@@ -10,7 +10,7 @@ namespace preview {
 
 namespace {
 
-constexpr int kSaveButton = 12008;
+constexpr int kSaveButton = FILTER_BUTTON_ID + 4;  // the fifth button, save
 constexpr int kFileNameField = 0x47C;  // the common dialog's file name box
 
 // Answers the next file dialog (and an overwrite prompt) from a CBT hook:

@@ -25,7 +25,7 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
   effect_ = &effect;
   on_change_ = std::move(on_change);
   HINSTANCE self = GetModuleHandleA(nullptr);
-  register_window_class(kClass, proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (!register_window_class(kClass, proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) return false;
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
   RECT r{0, 0, kWidth, kRowHeight * (ANM_TRACKS + 1) + 8};
   AdjustWindowRect(&r, style, FALSE);
@@ -33,12 +33,8 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
                             r.bottom - r.top, owner, nullptr, self, nullptr);
   if (!window_) return false;
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   auto child = [&](const char* cls, const char* text, DWORD s, int cx, int cy, int w, int h, int id) {
-    HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | s, cx, cy, w, h, window_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), self, nullptr);
-    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return c;
+    return create_child(window_, cls, text, s, cx, cy, w, h, id);
   };
   int row = 0;
   for (int k = 0; k < ANM_TRACKS; ++k) {

@@ -137,8 +137,11 @@ bool PreviewHost::create_windows(std::string& error) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   HINSTANCE self = GetModuleHandleA(nullptr);
-  register_window_class(kSettingsClass, settings_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-  register_window_class(kPictureClass, picture_proc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (!register_window_class(kSettingsClass, settings_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)) ||
+      !register_window_class(kPictureClass, picture_proc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)))) {
+    error = "cannot register the window classes";
+    return false;
+  }
 
   const DWORD pic_style = WS_OVERLAPPEDWINDOW;
   RECT pr{0, 0, original_.width, original_.height};
@@ -162,13 +165,8 @@ bool PreviewHost::create_windows(std::string& error) {
 }
 
 void PreviewHost::layout_controls() {
-  HINSTANCE self = GetModuleHandleA(nullptr);
-  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   auto child = [&](const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
-    HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, settings_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), self, nullptr);
-    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return c;
+    return create_child(settings_, cls, text, style, x, y, w, h, id);
   };
   const char* track_caption = filter_.track_n > 0 && filter_.track_name ? filter_.track_name[0] : "";
   child("STATIC", track_caption, SS_LEFT, 8, 12, 40, 18, -1);

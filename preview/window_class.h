@@ -1,5 +1,5 @@
-// The preview's own window classes: the program's instance, the arrow
-// cursor, one background brush each.
+// The preview's own windows: its classes (the program's instance, the arrow
+// cursor, one background brush each) and the controls inside them.
 #ifndef QIRO_PREVIEW_WINDOW_CLASS_H
 #define QIRO_PREVIEW_WINDOW_CLASS_H
 
@@ -7,7 +7,8 @@
 
 namespace preview {
 
-inline void register_window_class(const char* name, WNDPROC proc, HBRUSH background) {
+// False when the class cannot be registered.
+inline bool register_window_class(const char* name, WNDPROC proc, HBRUSH background) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -15,7 +16,16 @@ inline void register_window_class(const char* name, WNDPROC proc, HBRUSH backgro
   wc.hbrBackground = background;
   wc.lpfnWndProc = proc;
   wc.lpszClassName = name;
-  RegisterClassExA(&wc);
+  return RegisterClassExA(&wc) != 0;
+}
+
+// A visible child control of `parent` in the dialog font; id -1 for none.
+inline HWND create_child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
+                         int id) {
+  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+  SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  return c;
 }
 
 }  // namespace preview

@@ -8,6 +8,7 @@ extern "C" {
 
 #include "curves/curve_bank.h"
 #include "script/lua_numbers.h"
+#include "script/lua_runtime.h"
 #include "tone_map/tone_map.h"
 
 using qiro::CURVE_SIZE;
@@ -70,7 +71,7 @@ static std::uint8_t* new_curve(lua_State* L) {
 
 static int get_tonecurve(lua_State* L) {
   const int n = lua_gettop(L);
-  const bool checked = n < 3;
+  const bool checked = n < 3;  // the one difference between the forms' reading
   if (n == 0) {
     lua_pushlightuserdata(L, qiro::curve_data(0));
     return 1;
@@ -122,6 +123,8 @@ static const luaL_Reg qiro_functions[] = {
 };
 
 int luaopen_qiro_tonecurve(lua_State* L) {
+  // Without a runtime to call, nothing can be registered.
+  if (!qiro::bind_lua_runtime()) return 0;
   luaL_register(L, "Qiro", qiro_functions);
   return 1;
 }

@@ -17,6 +17,7 @@ constexpr Kernel KERNELS[] = {
     {"scalar", map_pixels_scalar, 0, 0},
     {"portable", map_pixels_portable, 1024, 0},
     {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, FEATURE_AVX2},  // tone_map_kernels.h
+    {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, FEATURE_AVX2},
     {"avx512vbmi", map_pixels_avx512vbmi, 16, FEATURE_AVX512VBMI},
 };
 constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];

@@ -7,20 +7,18 @@
 // 24 to 31 pixels go through the same block with masked dword loads and
 // stores, which touch only those pixels; fewer through the scalar loop.
 //
+// The hybrid kernel keeps the integer pipes busy too: beside each block of
+// 32 it maps a few pixels through the portable kernel's word tables, written
+// between the planes' lookups so that the out-of-order core runs both at
+// once. The vector work alone leaves those pipes idle.
+//
 // Built with per-function target attributes, so the rest of the module keeps
 // running on CPUs without AVX2; dispatch calls this only after
 // cpu_features() reports avx2.
 #include <immintrin.h>
 
+#include "tone_map/align_stack.h"
 #include "tone_map/tone_map_kernels.h"
-
-#if defined(__i386__)
-// GCC assumes a 16-byte aligned stack on entry where 32-bit Windows promises
-// only 4 bytes; realign on entry so that no vector spill can fault.
-#define QIRO_ALIGN_STACK __attribute__((force_align_arg_pointer))
-#else
-#define QIRO_ALIGN_STACK
-#endif
 
 #define QIRO_AVX2 __attribute__((target("avx2")))
 
@@ -28,34 +26,52 @@ namespace qiro {
 
 namespace {
 
+// A curve as the lookups address it: 128 bytes past its start, so that every
+// row lies within a one-byte displacement (-128 to 112). With the start in
+// the register, half the row loads took four-byte displacements, and the
+// longer instructions made the kernel 3% slower: it is bound by how fast
+// the core takes in instructions, not by one pipe.
+struct CurveMiddle {
+  const std::uint8_t* p;
+};
+
 // Row r of a curve (entries 16r..16r+15) in both 128-bit lanes.
-QIRO_AVX2 inline __m256i row(const std::uint8_t* c, unsigned r) {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16 * r)));
+QIRO_AVX2 inline __m256i row(CurveMiddle c, unsigned r) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.p + 16 * r - 128)));
+}
+
+// b where the top bit of mask's byte is set, else a. Issued as written: GCC
+// turns _mm256_blendv_epi8 into a compare of the mask with zero (and an xor)
+// before each vpblendvb, which reads only the top bit anyway.
+QIRO_AVX2 inline __m256i blend(__m256i a, __m256i b, __m256i mask) {
+  __m256i r;
+  __asm__("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(a), "x"(b), "x"(mask));
+  return r;
 }
 
 // Entries of rows r and r+1 for each low nibble, the choice made by bit 4
 // of the byte (moved to the top bit, which vpblendvb reads).
-QIRO_AVX2 inline __m256i rows2(const std::uint8_t* c, unsigned r, __m256i low, __m256i bit4) {
-  return _mm256_blendv_epi8(_mm256_shuffle_epi8(row(c, r), low), _mm256_shuffle_epi8(row(c, r + 1), low), bit4);
+QIRO_AVX2 inline __m256i rows2(CurveMiddle c, unsigned r, __m256i low, __m256i bit4) {
+  return blend(_mm256_shuffle_epi8(row(c, r), low), _mm256_shuffle_epi8(row(c, r + 1), low), bit4);
 }
 
-QIRO_AVX2 inline __m256i rows4(const std::uint8_t* c, unsigned r, __m256i low, __m256i bit4, __m256i bit5) {
-  return _mm256_blendv_epi8(rows2(c, r, low, bit4), rows2(c, r + 2, low, bit4), bit5);
+QIRO_AVX2 inline __m256i rows4(CurveMiddle c, unsigned r, __m256i low, __m256i bit4, __m256i bit5) {
+  return blend(rows2(c, r, low, bit4), rows2(c, r + 2, low, bit4), bit5);
 }
 
-QIRO_AVX2 inline __m256i rows8(const std::uint8_t* c, unsigned r, __m256i low, __m256i x) {
+QIRO_AVX2 inline __m256i rows8(CurveMiddle c, unsigned r, __m256i low, __m256i x) {
   // Doubling moves each bit up by one. Byte adds run on more ports than
   // shifts, which compete with the shuffles: 8% faster at 1920x1080.
   const __m256i bit6 = _mm256_add_epi8(x, x), bit5 = _mm256_add_epi8(bit6, bit6);
   const __m256i bit4 = _mm256_add_epi8(bit5, bit5);
-  return _mm256_blendv_epi8(rows4(c, r, low, bit4, bit5), rows4(c, r + 4, low, bit4, bit5), bit6);
+  return blend(rows4(c, r, low, bit4, bit5), rows4(c, r + 4, low, bit4, bit5), bit6);
 }
 
 // Every byte of x through curve c.
-QIRO_AVX2 inline __m256i lookup(const std::uint8_t* c, __m256i x) {
+QIRO_AVX2 inline __m256i lookup(CurveMiddle c, __m256i x) {
   // Index bytes with the top bit set would give 0: keep the low nibble only.
   const __m256i low = _mm256_and_si256(x, _mm256_set1_epi8(0x0F));
-  return _mm256_blendv_epi8(rows8(c, 0, low, x), rows8(c, 8, low, x), x);
+  return blend(rows8(c, 0, low, x), rows8(c, 8, low, x), x);
 }
 
 // In each 128-bit lane, byte 4i+j goes to 4j+i: a 4x4 byte transpose, its
@@ -78,14 +94,27 @@ QIRO_AVX2 inline void transpose_dwords(__m256i (&v)[4]) {
   v[3] = _mm256_unpackhi_epi64(t1, t3);
 }
 
+// Nothing between the lookups: the vector kernel alone.
+struct NoScalarWork {
+  void operator()(unsigned) const {}
+};
+
 // 32 pixels in four vectors; after the transposition v[k] holds byte k of
-// every pixel, so it needs curve k alone.
-QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], __m256i (&v)[4]) {
+// every pixel, so it needs curve k alone. between(k) runs after plane k's
+// lookup, in the source, where its work overlaps the next plane's.
+template <class Between = NoScalarWork>
+QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], __m256i (&v)[4], Between between = {}) {
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
   transpose_dwords(v);
 #pragma GCC unroll 4
-  for (unsigned k = 0; k < 4; ++k) v[k] = lookup(c[k], v[k]);
+  for (unsigned k = 0; k < 4; ++k) {
+    // Opaque, or GCC folds the offset back into each load.
+    CurveMiddle middle{c[k] + 128};
+    __asm__("" : "+r"(middle.p));
+    v[k] = lookup(middle, v[k]);
+    between(k);
+  }
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
@@ -98,37 +127,63 @@ constexpr std::size_t PREFETCH_BYTES = 1024;
 // to align the pixels, pay off.
 constexpr std::uint32_t ALIGN_MIN_COUNT = 1024;
 
+// Pixels of each hybrid block that go through the word tables, beside the
+// vector block's 32: 8 makes blocks of 40, one pixel in five (the best on
+// AMD Zen 3; see README.md). A multiple of 8 keeps every vector access
+// 32-byte aligned once the first is.
+constexpr unsigned HYBRID_SCALAR_PIXELS = 8;
+constexpr unsigned HYBRID_BLOCK_PIXELS = BLOCK_PIXELS + HYBRID_SCALAR_PIXELS;
+
 // Vector j of the block at p, as an address only: past the buffer's end it
 // is never dereferenced by a lane that is masked off.
 inline void* vector_address(std::uint8_t* p, unsigned j) {
   return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) + 4 * VECTOR_PIXELS * j);
 }
 
-}  // namespace
+QIRO_AVX2 inline void prefetch_block(const std::uint8_t* p, unsigned bytes) {
+  for (unsigned b = 0; b < bytes; b += 64)
+    _mm_prefetch(static_cast<const char*>(prefetch_address(p, PREFETCH_BYTES + b)), _MM_HINT_T0);
+}
 
-QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
-                                                const PixelCurves& curves) {
-  const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
-  std::uint8_t* p = pixels;
-  std::uint32_t n = count;
-  alignas(64) std::uint8_t aligned[4][256];
-  if (n >= ALIGN_MIN_COUNT) {
-    // A Lua userdata is 8-byte aligned: then one row load in four, and every
-    // other 32-byte pixel access, would cross a cache line (5% slower at
-    // 1920x1080 through Lua).
-    for (unsigned k = 0; k < 4; ++k) {
-      std::memcpy(aligned[k], c[k], 256);
-      c[k] = aligned[k];
-    }
-    const std::uint32_t head = ((0u - reinterpret_cast<std::uintptr_t>(p)) & 31u) / 4;
-    map_pixels_scalar(p, head, curves);
-    p += 4 * head;
-    n -= head;
+// 64-byte aligned copies of the curves: a Lua userdata is 8-byte aligned,
+// and then one row load in four would cross a cache line.
+struct AlignedCurves {
+  alignas(64) std::uint8_t byte[4][256];
+};
+
+QIRO_AVX2 inline void copy_curves(AlignedCurves& a, const std::uint8_t* (&c)[4]) {
+  for (unsigned k = 0; k < 4; ++k) {
+    std::memcpy(a.byte[k], c[k], 256);
+    c[k] = a.byte[k];
   }
+}
+
+// The scalar loop up to the first 32-byte boundary (at most 7 pixels), so
+// that no 32-byte pixel access crosses a cache line.
+inline void align_pixels(std::uint8_t*& p, std::uint32_t& n, const PixelCurves& curves) {
+  std::uint32_t head = ((0u - reinterpret_cast<std::uintptr_t>(p)) & 31u) / 4;
+  if (head > n) head = n;
+  map_pixels_scalar(p, head, curves);
+  p += 4 * head;
+  n -= head;
+}
+
+// The word tables from the curves, 8 entries a step.
+QIRO_AVX2 inline void fill_word_tables(WordTables& t, const std::uint8_t* const (&c)[4]) {
+  for (unsigned k = 0; k < 4; ++k)
+    for (unsigned v = 0; v < 256; v += 8) {
+      const __m256i bytes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c[k] + v)));
+      const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(8 * k));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(&t.byte[k][v]), _mm256_sll_epi32(bytes, shift));
+    }
+}
+
+// Blocks of 32, then the last pixels: masked if there are enough of them.
+QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], std::uint8_t* p, std::uint32_t n,
+                                 const PixelCurves& curves) {
   for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
     __m256i v[4];
-    _mm_prefetch(static_cast<const char*>(prefetch_address(p, PREFETCH_BYTES)), _MM_HINT_T0);
-    _mm_prefetch(static_cast<const char*>(prefetch_address(p, PREFETCH_BYTES + 64)), _MM_HINT_T0);
+    prefetch_block(p, 4 * BLOCK_PIXELS);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(static_cast<const __m256i*>(vector_address(p, j)));
     map_block(c, v);
@@ -150,6 +205,50 @@ QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint3
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm256_maskstore_epi32(static_cast<int*>(vector_address(p, j)), live[j], v[j]);
   }
+}
+
+}  // namespace
+
+QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
+                                                const PixelCurves& curves) {
+  const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
+  std::uint8_t* p = pixels;
+  std::uint32_t n = count;
+  AlignedCurves aligned;
+  if (n >= ALIGN_MIN_COUNT) {
+    // 5% faster at 1920x1080 through Lua.
+    copy_curves(aligned, c);
+    align_pixels(p, n, curves);
+  }
+  map_blocks(c, p, n, curves);
+}
+
+QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count,
+                                                       const PixelCurves& curves) {
+  const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
+  std::uint8_t* p = pixels;
+  std::uint32_t n = count;
+  AlignedCurves aligned;
+  copy_curves(aligned, c);
+  WordTables t;
+  fill_word_tables(t, c);
+  align_pixels(p, n, curves);
+  for (; n >= HYBRID_BLOCK_PIXELS; n -= HYBRID_BLOCK_PIXELS, p += 4 * HYBRID_BLOCK_PIXELS) {
+    __m256i v[4];
+    prefetch_block(p, 4 * HYBRID_BLOCK_PIXELS);
+#pragma GCC unroll 4
+    for (unsigned j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(static_cast<const __m256i*>(vector_address(p, j)));
+    std::uint8_t* const scalar = p + 4 * BLOCK_PIXELS;
+    map_block(c, v, [&](unsigned k) {
+      // This plane's share of the scalar pixels.
+#pragma GCC unroll 16
+      for (unsigned i = k * HYBRID_SCALAR_PIXELS / 4; i < (k + 1) * HYBRID_SCALAR_PIXELS / 4; ++i)
+        store_word(scalar + 4 * i, map_word(t, load_word(scalar + 4 * i)));
+    });
+#pragma GCC unroll 4
+    for (unsigned j = 0; j < 4; ++j) _mm256_storeu_si256(static_cast<__m256i*>(vector_address(p, j)), v[j]);
+  }
+  map_blocks(c, p, n, curves);
 }
 
 }  // namespace qiro

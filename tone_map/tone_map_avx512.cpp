@@ -22,15 +22,8 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include "tone_map/align_stack.h"
 #include "tone_map/tone_map_kernels.h"
-
-#if defined(__i386__)
-// GCC assumes a 16-byte aligned stack on entry where 32-bit Windows promises
-// only 4 bytes; realign on entry so that no vector spill can fault.
-#define QIRO_ALIGN_STACK __attribute__((force_align_arg_pointer))
-#else
-#define QIRO_ALIGN_STACK
-#endif
 
 // Every CPU with AVX-512 VBMI also has PREFETCHW (PRFCHW).
 #define QIRO_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,prfchw")))

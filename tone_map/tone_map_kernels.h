@@ -27,6 +27,17 @@ inline std::uint32_t load_word(const std::uint8_t* p) {
 
 inline void store_word(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, sizeof w); }
 
+// One table of 32-bit words per byte position, each entry already shifted
+// into place: curve k's entry v at byte[k][v] << 8k.
+struct WordTables {
+  alignas(64) std::uint32_t byte[4][256];
+};
+
+inline std::uint32_t map_word(const WordTables& t, std::uint32_t w) {
+  return t.byte[0][w & 0xFFu] | t.byte[1][(w >> 8) & 0xFFu] | t.byte[2][(w >> 16) & 0xFFu] |
+         t.byte[3][w >> 24];
+}
+
 void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
@@ -38,6 +49,8 @@ constexpr std::uint32_t AVX2_MIN_COUNT = 24;
 
 // Only where cpu_features() reports avx2.
 void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+// The same with a share of the pixels through WordTables beside the vectors.
+void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
 
 // Only where cpu_features() reports avx512vbmi.
 void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);

@@ -1,6 +1,5 @@
-// Four tables of 32-bit words, one per byte position, each entry already
-// shifted into place: a pixel is four loads OR-ed together. Plain integer
-// code, so it runs on every x86 CPU that runs the module. This file is built
+// Four tables of 32-bit words (tone_map_kernels.h): a pixel is four loads
+// OR-ed together. Plain integer code, so it runs on every x86 CPU that runs the module. This file is built
 // without the auto-vectoriser: it turns the lookups into emulated gathers
 // that run at half the speed.
 #include <cstddef>
@@ -12,19 +11,10 @@ namespace qiro {
 
 namespace {
 
-struct WordTables {
-  alignas(64) std::uint32_t byte[4][256];
-};
-
 void fill_tables(WordTables& t, const PixelCurves& curves) {
   for (unsigned v = 0; v < 256; ++v)
 #pragma GCC unroll 4
     for (unsigned k = 0; k < 4; ++k) t.byte[k][v] = std::uint32_t{curves.curve[k][v]} << (8 * k);
-}
-
-inline std::uint32_t map_word(const WordTables& t, std::uint32_t w) {
-  return t.byte[0][w & 0xFFu] | t.byte[1][(w >> 8) & 0xFFu] | t.byte[2][(w >> 16) & 0xFFu] |
-         t.byte[3][w >> 24];
 }
 
 constexpr unsigned BLOCK = 16;  // pixels per unrolled step

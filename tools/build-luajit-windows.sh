@@ -21,14 +21,12 @@ mkdir -p "$out/tmp-bin"
 cp "$work/luajit/src/lua51.dll" "$work/luajit/src/luajit.exe" "$out/tmp-bin/"
 # Debian's patches build with -g.
 i686-w64-mingw32-strip --strip-unneeded "$out/tmp-bin/lua51.dll" "$out/tmp-bin/luajit.exe"
+source "$(dirname "$0")/pe-imports.sh"
 for f in "$out/tmp-bin"/*; do
-  for d in $(i686-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'); do
-    case $d in
-      kernel32.dll|msvcrt.dll) ;;
-      lua51.dll) [ "${f##*/}" = luajit.exe ] || { echo "$f imports $d" >&2; exit 1; } ;;
-      *) echo "$f imports $d" >&2; exit 1 ;;
-    esac
-  done
+  also=()
+  [ "${f##*/}" = luajit.exe ] && also=(lua51.dll)
+  foreign=$(qiro_foreign_imports "$f" "${also[@]}")
+  [ -z "$foreign" ] || { echo "$f imports $(echo $foreign)" >&2; exit 1; }
 done
 mv "$out/tmp-bin" "$out/bin"
 echo "built $out/bin/lua51.dll and luajit.exe"

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Checks the built module's PE shape: a 32-bit DLL whose exports carry their
-# plain names, whose imports are system DLLs only, and that delay-loads lua51.dll.
+# plain names and whose imports are system DLLs only. lua51.dll in particular
+# is never imported: the module binds it on the first call from Lua, and the
+# Wine tests prove that it then works with PUC Lua and LuaJIT, and that its
+# filter face works where no Lua exists.
 set -euo pipefail
+source "$(dirname "$0")/pe-imports.sh"
 auf=$1
 fail() { echo "check-module: $*" >&2; exit 1; }
 file "$auf" | grep -q 'PE32 executable (DLL).*Intel 80386' || fail "not a PE32 x86 DLL"
@@ -10,21 +14,12 @@ exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')
 for e in ${QIRO_EXPORTS:-GetFilterTable luaopen_qiro_tonecurve}; do
   grep -qE "\] $e\$" <<<"$exports" || fail "no export named exactly $e"
 done
-for d in $(echo "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do
-  case $d in
-    kernel32.dll|user32.dll|gdi32.dll|comdlg32.dll|msvcrt.dll) ;;
-    *) fail "imports $d at load time" ;;
-  esac
-done
-# Here-strings, not pipes: grep -q stops reading early, and with pipefail the
-# writer's SIGPIPE would count as a failure.
-grep -qE 'Entry d [0-9a-f]{8} [0-9a-f]{8} Delay Import Directory' <<<"$dump" || fail "no delay import directory"
-grep -qE 'Entry d 00000000' <<<"$dump" && fail "delay import directory is empty"
-grep -qx 'lua51.dll' <<<"$(python3 "$(dirname "$0")/pe_delay_imports.py" "$auf")" || fail "lua51.dll is not delay-loaded"
+foreign=$(qiro_foreign_imports "$auf")
+[ -z "$foreign" ] || fail "imports $(echo $foreign) at load time"
 # The static C++ runtime's unwinder registers the module through winpthread,
 # which leaves two handles behind at every unload: none of it may be linked.
 map="${auf%.auf}.map"
 if [ -f "$map" ] && grep -q 'libwinpthread\|unwind-dw2' "$map"; then
   fail "the C++ exception runtime is linked in (see $map)"
 fi
-echo "check-module: $auf is a PE32 DLL, plain exports, system imports, lua51.dll delay-loaded"
+echo "check-module: $auf is a PE32 DLL, plain exports, system imports only (no lua51.dll)"

@@ -3,13 +3,9 @@
 # Wine, then runs the preview program headless under Xvfb through a scripted
 # session (pick curve 3, draw an S-curve with the mouse, save it through the
 # save dialog) and writes a screenshot and the picture before and after.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build"
+source "$(dirname "$0")/job-start.sh"
 out="$build/demo"
 
-bash "$root/tools/install-deps.sh"
 qiro_configure_win32
 cmake --build "$build/win32" -j"$(nproc)" >/dev/null
 source "$root/tools/xvfb.sh"

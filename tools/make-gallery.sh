@@ -3,14 +3,10 @@
 # it is, then through each preset curve in turn, rendered by the preview
 # program with the real module and laid out with labels by gallery_sheet.
 # Usage: tools/make-gallery.sh [OUT.png]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build"
+source "$(dirname "$0")/job-start.sh"
 out=${1:-$root/docs/images/presets.png}
 columns=6
 
-bash "$root/tools/install-deps.sh"
 python3 "$root/presets/make_presets.py" --check >/dev/null
 qiro_configure_win32
 cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet -j6 >/dev/null

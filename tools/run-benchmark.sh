@@ -5,13 +5,9 @@
 # and set_tonecurve called from Lua (Windows lua.exe under Wine) against a
 # plain mapping loop in a Lua C function.
 # Arguments go to the native benchmark, e.g. --benchmark_filter=1920x1080.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build"
+qiro_deps_options=(--bench)
+source "$(dirname "$0")/job-start.sh"
 jobs=$(nproc)
-
-bash "$root/tools/install-deps.sh" --bench
 
 echo "== native benchmark (Google Benchmark, medians of 7 repetitions)"
 qiro_configure_native "$build/bench" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \

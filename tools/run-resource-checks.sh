@@ -6,14 +6,10 @@
 # command runs the same program with small counts.
 #   bash tools/run-resource-checks.sh [DIALOG_CYCLES DRAG_MESSAGES INIT_EXIT_PAIRS]
 # The log goes to build/resource-checks.log.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build"
+source "$(dirname "$0")/job-start.sh"
 counts=(1000 10000 100)
 [ $# -eq 3 ] && counts=("$@")
 
-bash "$root/tools/install-deps.sh"
 qiro_configure_win32
 cmake --build "$build/win32" -j"$(nproc)" --target resource_checks >/dev/null
 source "$root/tools/xvfb.sh"

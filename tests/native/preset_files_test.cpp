@@ -25,7 +25,7 @@ Bytes read_bytes(const std::string& file) {
 }
 
 std::vector<std::string> preset_names() {
-  return qiro::testing_support::preset_names(preset_path("formulas.txt"));
+  return qiro::test_support::preset_names(preset_path("formulas.txt"));
 }
 
 using Formula = int (*)(int i);

@@ -20,16 +20,16 @@ namespace {
 // Every kernel this CPU can run, forced, against the reference.
 class KernelTest : public ::testing::TestWithParam<const Kernel*> {
  protected:
-  checks::MapFn forced() const {
+  test_support::MapFn forced() const {
     const Kernel& kernel = *GetParam();
     return [&kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(kernel, p, n, c); };
   }
 };
 
-TEST_P(KernelTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(checks::random_buffers(forced()), ""); }
-TEST_P(KernelTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(checks::every_value(forced()), ""); }
+TEST_P(KernelTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(test_support::random_buffers(forced()), ""); }
+TEST_P(KernelTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(test_support::every_value(forced()), ""); }
 TEST_P(KernelTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
-  EXPECT_EQ(checks::curves_in_pixels(forced()), "");
+  EXPECT_EQ(test_support::curves_in_pixels(forced()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kernels()),
@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kerne
 
 // What set_tonecurve calls: the thresholds and the overlap rule on top.
 TEST(MapPixels, MatchesTheReference) {
-  const checks::MapFn dispatched = map_pixels;
-  EXPECT_EQ(checks::random_buffers(dispatched), "");
-  EXPECT_EQ(checks::every_value(dispatched), "");
-  EXPECT_EQ(checks::curves_in_pixels(dispatched), "");
+  const test_support::MapFn dispatched = map_pixels;
+  EXPECT_EQ(test_support::random_buffers(dispatched), "");
+  EXPECT_EQ(test_support::every_value(dispatched), "");
+  EXPECT_EQ(test_support::curves_in_pixels(dispatched), "");
 }
 
 TEST(MapPixels, OverlapMeansAnyCurveByteAmongThePixelBytes) {
@@ -108,12 +108,13 @@ constexpr std::uint32_t OSXSAVE = 1u << 27, AVX = 1u << 28, SSE = 1u << 25;
 constexpr std::uint32_t AVX2 = 1u << 5, AVX512F = 1u << 16, AVX512BW = 1u << 30, VBMI = 1u << 1;
 constexpr std::uint32_t YMM_STATE = 0x07, ZMM_STATE = 0xE7;
 
-// The kernel chosen for a frame, and for 20 pixels: too few for AVX2 and
-// the tables, enough for AVX-512.
+// The kernel chosen for a frame; for 256 pixels, too few for the tables
+// and the hybrid; for 20, too few for AVX2 as well, enough for AVX-512.
 struct CpuCase {
   const char* name;
   CpuidAnswers answers;
   const char* frame_kernel;
+  const char* mid_kernel;
   const char* small_kernel;
 };
 
@@ -124,30 +125,41 @@ class ChooseKernelTest : public ::testing::TestWithParam<CpuCase> {};
 TEST_P(ChooseKernelTest, TakesTheFastestKernelTheCpuOsAndCountAllow) {
   const int features = feature_bits(decode_cpu_features(GetParam().answers));
   EXPECT_STREQ(choose_kernel(features, 1920 * 1080).name, GetParam().frame_kernel);
+  EXPECT_STREQ(choose_kernel(features, 256).name, GetParam().mid_kernel);
   EXPECT_STREQ(choose_kernel(features, 20).name, GetParam().small_kernel);
   EXPECT_STREQ(choose_kernel(features, 0).name, "scalar");
 }
 
 const CpuCase CPU_CASES[] = {
-    {"no_cpuid", {false, 0, 0, 0, 0, 0, 0}, "portable", "scalar"},
-    {"sse_only", {true, 1, 0, SSE, 0, 0, 0}, "portable", "scalar"},
-    {"avx2", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, "avx2", "scalar"},
-    {"avx2_without_osxsave", {true, 7, AVX, SSE, AVX2, 0, 0}, "portable", "scalar"},
-    {"avx2_os_saves_xmm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x03}, "portable", "scalar"},
-    {"avx2_os_saves_ymm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x05}, "portable", "scalar"},
-    {"avx2_without_avx_bit", {true, 7, OSXSAVE, SSE, AVX2, 0, YMM_STATE}, "portable", "scalar"},
-    {"avx_without_avx2", {true, 7, OSXSAVE | AVX, SSE, 0, 0, YMM_STATE}, "portable", "scalar"},
-    {"avx2_bit_but_no_leaf_7", {true, 6, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, "portable", "scalar"},
-    {"vbmi", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}, "avx512vbmi", "avx512vbmi"},
+    {"no_cpuid", {false, 0, 0, 0, 0, 0, 0}, "portable", "scalar", "scalar"},
+    {"sse_only", {true, 1, 0, SSE, 0, 0, 0}, "portable", "scalar", "scalar"},
+    {"avx2", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, "avx2_hybrid", "avx2", "scalar"},
+    {"avx2_without_osxsave", {true, 7, AVX, SSE, AVX2, 0, 0}, "portable", "scalar", "scalar"},
+    {"avx2_os_saves_xmm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x03}, "portable", "scalar", "scalar"},
+    {"avx2_os_saves_ymm_only", {true, 7, OSXSAVE | AVX, SSE, AVX2, 0, 0x05}, "portable", "scalar", "scalar"},
+    {"avx2_without_avx_bit", {true, 7, OSXSAVE, SSE, AVX2, 0, YMM_STATE}, "portable", "scalar", "scalar"},
+    {"avx_without_avx2", {true, 7, OSXSAVE | AVX, SSE, 0, 0, YMM_STATE}, "portable", "scalar", "scalar"},
+    {"avx2_bit_but_no_leaf_7", {true, 6, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}, "portable", "scalar", "scalar"},
+    {"vbmi",
+     {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE},
+     "avx512vbmi",
+     "avx512vbmi",
+     "avx512vbmi"},
     {"vbmi_os_saves_ymm_only",
      {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, YMM_STATE},
+     "avx2_hybrid",
      "avx2",
      "scalar"},
     {"avx512_without_vbmi",
      {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, 0, ZMM_STATE},
+     "avx2_hybrid",
      "avx2",
      "scalar"},
-    {"vbmi_without_bw", {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F, VBMI, ZMM_STATE}, "avx2", "scalar"},
+    {"vbmi_without_bw",
+     {true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F, VBMI, ZMM_STATE},
+     "avx2_hybrid",
+     "avx2",
+     "scalar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cpus, ChooseKernelTest, ::testing::ValuesIn(CPU_CASES),

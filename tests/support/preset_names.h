@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qiro::testing_support {
+namespace qiro::test_support {
 
 inline std::vector<std::string> preset_names(const std::string& formulas_path) {
   std::ifstream in(formulas_path);
@@ -21,6 +21,6 @@ inline std::vector<std::string> preset_names(const std::string& formulas_path) {
   return names;
 }
 
-}  // namespace qiro::testing_support
+}  // namespace qiro::test_support
 
 #endif

@@ -5,11 +5,9 @@
 
 #include "tests/support/random.h"
 
-namespace qiro::checks {
+namespace qiro::test_support {
 
 namespace {
-
-using test_support::Random;
 
 using Curve = std::vector<std::uint8_t>;
 
@@ -40,9 +38,12 @@ std::string compare(const MapFn& map, const std::vector<std::uint8_t>& bytes, st
   return first_difference(got, want, origin);
 }
 
-constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,   16,   17,   23,   24,  25,  29,
-                                    31,  32,  47,  56,  63,  64,   65,   79,   90,   127, 128, 129,
-                                    255, 256, 1000, 1023, 1024, 1025, 4099, 65536 + 77};
+// Around the kernels' blocks (16, 32, 40 and 64 pixels), their tails (from
+// 24 pixels masked, fewer scalar), and the 1024 where two kernels start.
+constexpr std::uint32_t COUNTS[] = {0,   1,   2,   3,   5,   15,  16,  17,   23,   24,   25,   29,  31,
+                                    32,  39,  40,  41,  47,  56,  63,  64,   65,   72,   79,   80,   81,
+                                    90,  103, 104, 119, 120, 121, 127, 128,  129,  255,  256,  1000, 1023,
+                                    1024, 1025, 1064, 1065, 4099, 65536 + 77};
 constexpr std::size_t GUARD = 256;
 
 }  // namespace
@@ -121,4 +122,4 @@ std::string curves_in_pixels(const MapFn& map) {
   return "";
 }
 
-}  // namespace qiro::checks
+}  // namespace qiro::test_support

@@ -9,7 +9,7 @@
 
 #include "tone_map/tone_map_paths.h"
 
-namespace qiro::checks {
+namespace qiro::test_support {
 
 using MapFn = std::function<void(std::uint8_t*, std::uint32_t, const PixelCurves&)>;
 
@@ -26,6 +26,6 @@ std::string every_value(const MapFn& map);
 // touch them from outside; the pixels are big enough for any fast path.
 std::string curves_in_pixels(const MapFn& map);
 
-}  // namespace qiro::checks
+}  // namespace qiro::test_support
 
 #endif

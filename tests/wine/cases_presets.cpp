@@ -21,7 +21,7 @@ std::string preset_file(const std::string& name) {
 }
 
 std::vector<std::string> preset_names() {
-  return qiro::testing_support::preset_names(preset_file("formulas.txt"));
+  return qiro::test_support::preset_names(preset_file("formulas.txt"));
 }
 
 }  // namespace

@@ -22,6 +22,15 @@ int runs = 0;
 
 std::string path(const std::string& name) { return dir + "\\" + name; }
 
+// `name` in the folder, in double quotes, as a command line gives it. Built by
+// appending: GCC 12 sees a false overlap (-Wrestrict) in "\"" + std::string.
+std::string quoted_path(const std::string& name) {
+  std::string q(1, '"');
+  q += path(name);
+  q += '"';
+  return q;
+}
+
 void put(const std::string& name, const std::string& bytes) {
   HANDLE h = CreateFileA(path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD done = 0;
@@ -150,7 +159,7 @@ void dropped_file_converts_and_says_what_it_wrote() {
   clear_folder();
   put("look.acv", kLook);
   put("look.red.tcdata", std::string(300, 'x'));  // replaced whole, by MoveFileEx
-  const Run r = run("\"" + path("look.acv") + "\"", CREATE_NEW_CONSOLE);
+  const Run r = run(quoted_path("look.acv"), CREATE_NEW_CONSOLE);
   CHECK_EQ(r.exit_code, 0u);
   CHECK_EQ(r.boxes, 1);
   CHECK_EQ(r.box_title, std::string("qiro_tonecurve_convert"));
@@ -174,11 +183,11 @@ void dropped_bad_file_says_what_is_wrong_and_writes_nothing() {
   put("cut.red.tcdata", "an earlier run's");
   put("grade.cube", "LUT_3D_SIZE 17\n");
   const auto before = folder();
-  const Run r = run("\"" + path("cut.acv") + "\"", CREATE_NEW_CONSOLE);
+  const Run r = run(quoted_path("cut.acv"), CREATE_NEW_CONSOLE);
   CHECK_EQ(r.exit_code, 1u);
   CHECK_EQ(r.boxes, 1);
   CHECK_MSG(has(r.box_text, path("cut.acv") + ": ends inside the composite curve") ? "" : "box: " + r.box_text);
-  const Run c = run("\"" + path("grade.cube") + "\"", CREATE_NEW_CONSOLE);
+  const Run c = run(quoted_path("grade.cube"), CREATE_NEW_CONSOLE);
   CHECK_EQ(c.exit_code, 1u);
   CHECK_MSG(has(c.box_text, "grade.cube: line 1: LUT_3D_SIZE") ? "" : "box: " + c.box_text);
   CHECK(folder() == before);
@@ -187,7 +196,7 @@ void dropped_bad_file_says_what_is_wrong_and_writes_nothing() {
 void a_shared_console_or_no_dialog_only_prints() {
   clear_folder();
   put("look.acv", kLook);
-  const Run quiet = run("--no-dialog \"" + path("look.acv") + "\"", CREATE_NEW_CONSOLE);
+  const Run quiet = run("--no-dialog " + quoted_path("look.acv"), CREATE_NEW_CONSOLE);
   CHECK_EQ(quiet.exit_code, 0u);
   CHECK_EQ(quiet.boxes, 0);
   CHECK_MSG(has(quiet.printed, path("look.blue.tcdata")) ? "" : "printed: " + quiet.printed);
@@ -197,9 +206,9 @@ void a_shared_console_or_no_dialog_only_prints() {
   // which no child shares, so this process takes a real one first.)
   FreeConsole();
   CHECK(AllocConsole());
-  const Run shared = run("\"" + path("look.acv") + "\"", 0);
+  const Run shared = run(quoted_path("look.acv"), 0);
   put("bad.cube", "LUT_1D_SIZE 2\n0 0 0\n");
-  const Run bad = run("\"" + path("bad.cube") + "\"", 0);
+  const Run bad = run(quoted_path("bad.cube"), 0);
   FreeConsole();
   CHECK_EQ(shared.exit_code, 0u);
   CHECK_EQ(shared.boxes, 0);
@@ -220,11 +229,12 @@ void curves_to_a_table_and_back() {
     b[i] = static_cast<char>(i & 1 ? 255 : 0);
   }
   put("r.tcdata", r), put("g.tcdata", g), put("b.tcdata", b);
-  const Run out = run("--cube \"" + path("r.tcdata") + "\" \"" + path("g.tcdata") + "\" \"" + path("b.tcdata") +
-                      "\" \"" + path("rgb.cube") + "\"", CREATE_NEW_CONSOLE);
+  const Run out = run("--cube " + quoted_path("r.tcdata") + " " + quoted_path("g.tcdata") + " " +
+                          quoted_path("b.tcdata") + " " + quoted_path("rgb.cube"),
+                      CREATE_NEW_CONSOLE);
   CHECK_EQ(out.exit_code, 0u);
   CHECK_EQ(out.boxes, 0);
-  const Run back = run("--no-dialog \"" + path("rgb.cube") + "\"", CREATE_NEW_CONSOLE);
+  const Run back = run("--no-dialog " + quoted_path("rgb.cube"), CREATE_NEW_CONSOLE);
   CHECK_EQ(back.exit_code, 0u);
   CHECK(get(path("rgb.red.tcdata")) == r);
   CHECK(get(path("rgb.green.tcdata")) == g);

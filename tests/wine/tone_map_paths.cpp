@@ -32,7 +32,7 @@ _call_at_stack_offset:
 namespace {
 
 using qiro::Kernel;
-namespace checks = qiro::checks;
+namespace checks = qiro::test_support;
 
 int failures = 0;
 
