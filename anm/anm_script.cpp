@@ -30,6 +30,37 @@ std::string number_text(double v) {
   return buf;
 }
 
+// The steps a host's track bar moves in: 1 / kScales[i].
+constexpr double kScales[] = {1, 10, 100, 1000};
+
+// How many steps of the track make one: 0 when `step` is not one the host takes.
+double scale_of(double step) {
+  for (double scale : kScales)
+    if (step == 1 / scale) return scale;
+  return 0;
+}
+
+// Where `line` stops being Shift_JIS (code page 932), or npos: a byte of
+// 0x81-0x9F or 0xE0-0xFC leads a pair whose second byte is 0x40-0x7E or
+// 0x80-0xFC; other bytes above 0x7F stand alone only as 0xA1-0xDF.
+std::size_t not_shift_jis(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;
+    const unsigned char t = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (!lead || !((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))) return i;
+    ++i;
+  }
+  return std::string::npos;
+}
+
+std::string hex_byte(char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", static_cast<unsigned char>(c));
+  return buf;
+}
+
 std::vector<std::string> split_commas(const std::string& s) {
   std::vector<std::string> parts;
   std::size_t from = 0;
@@ -47,8 +78,12 @@ bool parse_track(const std::string& fields, AnmTrack& t, std::string& error) {
     error = "needs name,min,max,default[,step] with numbers";
     return false;
   }
-  if (t.min > t.max || t.value < t.min || t.value > t.max || !(step > 0)) {
-    error = "needs min <= default <= max and a step above 0";
+  if (t.min > t.max || t.value < t.min || t.value > t.max) {
+    error = "needs min <= default <= max";
+    return false;
+  }
+  if (scale_of(step) == 0) {
+    error = "has step " + trim(f[4]) + "; the host takes 1, 0.1, 0.01 or 0.001 (1 when left out)";
     return false;
   }
   // A track bar counts its steps in an int.
@@ -75,12 +110,22 @@ bool parse_check(const std::string& fields, AnmCheck& c, std::string& error) {
   return true;
 }
 
-// One header line of an effect; any other line (Lua, or a comment) is left alone.
-bool parse_header(const std::string& line, AnmEffect& e, std::string& error) {
-  const bool track = line.compare(0, 7, "--track") == 0, check = line.compare(0, 7, "--check") == 0;
-  if (!track && !check) return true;
-  std::size_t colon = line.find(':');
-  if (colon == std::string::npos) return true;  // "--tracking notes": a plain comment
+// "--trackK:..." or "--checkK:..."; "--tracking notes" is a plain comment.
+bool is_header(const std::string& line) {
+  return (line.compare(0, 7, "--track") == 0 || line.compare(0, 7, "--check") == 0) &&
+         line.find(':') != std::string::npos;
+}
+
+// Blank lines and comments may stand among the header lines.
+bool is_code(const std::string& line) {
+  const std::size_t at = line.find_first_not_of(" \t");
+  return at != std::string::npos && line.compare(at, 2, "--") != 0;
+}
+
+// One header line of an effect, found on line `number`.
+bool parse_header(const std::string& line, int number, AnmEffect& e, std::string& error) {
+  const bool track = line.compare(0, 7, "--track") == 0;
+  const std::size_t colon = line.find(':');
   const std::string index = line.substr(7, colon - 7);
   const std::string what = line.substr(2, colon - 2);
   if (index.size() != 1 || index[0] < '0' || index[0] > (track ? '3' : '0')) {
@@ -93,10 +138,13 @@ bool parse_header(const std::string& line, AnmEffect& e, std::string& error) {
     return false;
   }
   std::string why;
-  if (track ? parse_track(line.substr(colon + 1), e.track[k], why) : parse_check(line.substr(colon + 1), e.check, why))
-    return true;
-  error = what + " " + why;
-  return false;
+  if (!(track ? parse_track(line.substr(colon + 1), e.track[k], why)
+              : parse_check(line.substr(colon + 1), e.check, why))) {
+    error = what + " " + why;
+    return false;
+  }
+  (track ? e.track[k].line : e.check.line) = number;
+  return true;
 }
 
 }  // namespace
@@ -106,30 +154,46 @@ bool parse_anm(const std::string& bytes, bool multi, const std::string& plain_na
   effects.clear();
   if (!multi) effects.push_back(AnmEffect{plain_name, 1, {}, {}, {}});
   int number = 0;
+  bool below_code = false;  // of the current effect
+  auto refuse = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
   for (std::size_t from = 0; from < bytes.size();) {
     std::size_t end = bytes.find('\n', from);
-    if (end == std::string::npos) end = bytes.size();
+    const bool ended = end != std::string::npos;
+    if (!ended) end = bytes.size();
     std::string line = bytes.substr(from, end - from);
     from = end + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (ended && (line.empty() || line.back() != '\r')) return refuse("ends in LF alone; the host reads lines that end in CRLF");
+    if (ended) line.pop_back();
+    if (line.find('\r') != std::string::npos) return refuse("holds a CR inside; the host reads lines that end in CRLF");
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+      return refuse("starts with a UTF-8 byte order mark; the host reads Shift_JIS (code page 932)");
+    const std::size_t bad = not_shift_jis(line);
+    if (bad != std::string::npos)
+      return refuse("byte " + hex_byte(line[bad]) + " at column " + std::to_string(bad + 1) +
+                    " is not Shift_JIS; the host reads Shift_JIS (code page 932)");
     if (multi && !line.empty() && line[0] == '@') {
-      if (line.size() == 1) {
-        error = "line " + std::to_string(number) + ": an effect needs a name after '@'";
-        return false;
-      }
+      if (line.size() == 1) return refuse("an effect needs a name after '@'");
       effects.push_back(AnmEffect{line.substr(1), number + 1, {}, {}, {}});
+      below_code = false;
       continue;
     }
     if (effects.empty()) continue;  // before the first effect of an '@' file
     AnmEffect& e = effects.back();
     e.text += line;
     e.text += '\n';
-    std::string why;
-    if (!parse_header(line, e, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
+    if (!is_header(line)) {
+      below_code = below_code || is_code(line);
+      continue;
     }
+    if (below_code)
+      return refuse(line.substr(2, line.find(':') - 2) +
+                    " stands below the effect's code; the host reads header lines only above it");
+    std::string why;
+    if (!parse_header(line, number, e, why)) return refuse(why);
   }
   if (effects.empty()) {
     error = "no effect: an '@' file needs lines \"@name\"";
@@ -160,15 +224,17 @@ bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& e
     return false;
   }
   AnmTrack& t = effect.track[k];
+  // The host holds a track's value as a whole number of its steps.
+  const double scale = scale_of(t.step);
   double v = 0;
-  if (!to_number(text, v) || v < t.min || v > t.max) {
-    error = what + " (" + t.name + ") takes a number from " + number_text(t.min) + " to " +
-            number_text(t.max) + ", not \"" + text + "\"";
+  if (!to_number(text, v) || v < t.min || v > t.max ||
+      !(std::fabs(v * scale - std::round(v * scale)) <= 1e-9 * std::fmax(1, std::fabs(v * scale)))) {
+    error = "line " + std::to_string(t.line) + ": " + what + " (" + t.name + ") takes a number from " +
+            number_text(t.min) + " to " + number_text(t.max) + " in steps of " + number_text(t.step) +
+            ", not \"" + text + "\"";
     return false;
   }
-  // The host's track moves in steps from the minimum; so does this value.
-  const double steps = std::round((v - t.min) / t.step);
-  t.value = std::fmin(t.max, t.min + steps * t.step);
+  t.value = std::round(v * scale) / scale;
   return true;
 }
 

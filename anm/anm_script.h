@@ -18,6 +18,7 @@ struct AnmTrack {
   std::string name;
   double min = 0, max = 0, step = 1;
   double value = 0;  // the header's default until a user sets it
+  int line = 0;      // of the header line, for messages
 };
 
 // --check0:name,default (0 or 1)
@@ -25,6 +26,7 @@ struct AnmCheck {
   bool declared = false;
   std::string name;
   bool value = false;
+  int line = 0;
 };
 
 struct AnmEffect {
@@ -38,7 +40,10 @@ struct AnmEffect {
 // Splits the bytes of a script file into its effects. A file whose name
 // starts with '@' holds one effect per "@name" line (what precedes the first
 // is not part of any); any other file is one effect called plain_name.
-// On a malformed header returns false with "line N: what is wrong".
+// Refuses what the host would not read as written: a line that does not end
+// in CRLF (the last may have no line end), bytes that are not Shift_JIS, a
+// header line below the effect's first code line, a step other than 1, 0.1,
+// 0.01 or 0.001, and a malformed header; false with "line N: what is wrong".
 bool parse_anm(const std::string& bytes, bool multi, const std::string& plain_name,
                std::vector<AnmEffect>& effects, std::string& error);
 
@@ -47,8 +52,9 @@ bool parse_anm(const std::string& bytes, bool multi, const std::string& plain_na
 const AnmEffect* find_effect(const std::vector<AnmEffect>& effects, const std::string& selector,
                              std::string& error);
 
-// A user's value for track k, as text: a number within the declared range,
-// rounded to the track's step. False with a reason otherwise.
+// A user's value for track k, as text: a number within the declared range
+// with no more decimals than the track's step. False with a reason (naming
+// the header's line) otherwise.
 bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& error);
 // A user's value for the check: "0" or "1".
 bool set_check(AnmEffect& effect, const std::string& text, std::string& error);

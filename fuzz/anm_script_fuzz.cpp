@@ -45,7 +45,8 @@ FUZZ_MODEL void check_tracks(const preview::AnmEffect& e) {
     if (!t.declared) continue;
     FUZZ_CHECK(std::isfinite(t.min) && std::isfinite(t.max) && std::isfinite(t.value), "finite track");
     FUZZ_CHECK(t.min <= t.value && t.value <= t.max, "value within its range");
-    FUZZ_CHECK(t.step > 0 && (t.max - t.min) / t.step <= preview::ANM_MAX_STEPS, "a countable step");
+    FUZZ_CHECK(t.step == 1 || t.step == 0.1 || t.step == 0.01 || t.step == 0.001, "a step the host takes");
+    FUZZ_CHECK((t.max - t.min) / t.step <= preview::ANM_MAX_STEPS, "a countable step");
   }
 }
 
@@ -72,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!error.empty(), "a refusal says why");
     return 0;
   }
+  for (std::size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at)
+    FUZZ_CHECK(at > 0 && file[at - 1] == '\r', "an accepted file has CRLF lines only");
   const std::vector<ModelEffect> model = model_split(file, multi);
   FUZZ_CHECK(effects.size() == model.size() && !effects.empty(), "one effect per '@' line");
   for (std::size_t i = 0; i < model.size(); ++i) {

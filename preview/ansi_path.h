@@ -19,6 +19,18 @@ inline std::string utf8_of_ansi(const std::string& ansi) {
   return qiro::to_utf8(wide);
 }
 
+// Back to the ANSI code page, as the host gives paths to scripts (an effect
+// opens the module through them); empty when the code page cannot hold it.
+inline std::string ansi_of_utf8(const std::string& utf8) {
+  const std::wstring wide = qiro::to_utf16(utf8);
+  const int size = static_cast<int>(wide.size());
+  BOOL lost = FALSE;
+  const int n = size ? WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, &lost) : 0;
+  std::string ansi(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), n, nullptr, nullptr);
+  return lost ? std::string() : ansi;
+}
+
 }  // namespace preview
 
 #endif

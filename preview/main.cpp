@@ -1,6 +1,6 @@
 // qiro_tonecurve_preview: try the module without the video editor.
 //   qiro_tonecurve_preview.exe [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]
-//                              [--track K=V]... [--check 0=V]] [--project P | --curves C]
+//                              [--track K=V]... [--check 0=V] [--script-path own|top]] [--project P | --curves C]
 //                              [--demo OUTDIR | --snapshot OUT.png] [picture]
 #include <windows.h>
 #include <objbase.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "anm/anm_script.h"
+#include "anm/host_folders.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "preview/ansi_path.h"
@@ -47,7 +48,8 @@ bool exists(const std::string& path) {
 int usage() {
   std::fprintf(stderr,
                "usage: qiro_tonecurve_preview [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]\n"
-               "                              [--track K=V]... [--check 0=V]] [--project P | --curves C]\n"
+               "                              [--track K=V]... [--check 0=V] [--script-path own|top]]\n"
+               "                              [--project P | --curves C]\n"
                "                              [--demo OUTDIR | --snapshot OUT.png] [picture]\n");
   return 2;
 }
@@ -85,13 +87,28 @@ bool open_host_script(preview::Options& options, const std::string& selector,
   return true;
 }
 
-// The module a host script would find from its script folder: in the folder
-// above it, else in that folder's plugins; else the preview's own copy.
-std::string module_for_script(const std::string& script, const std::string& fallback) {
-  const std::string base = qiro::folder_of(qiro::folder_of(script));
-  for (const std::string& m : {base + "\\qiro_tonecurve.auf", base + "\\plugins\\qiro_tonecurve.auf"})
-    if (exists(m)) return m;
-  return fallback;
+// What the effect gets as script_path, and the module the host would have
+// loaded for it: the first in the folders the host loads filter plug-ins
+// from, else the preview's own copy.
+bool place_host_script(preview::Options& options, preview::ScriptPathReading reading, const std::string& fallback,
+                       std::string& error) {
+  std::string folder;
+  if (!preview::script_path_of(preview::utf8_of_ansi(options.script_path), reading, folder, error)) return false;
+  options.script_folder = preview::ansi_of_utf8(folder);
+  if (options.script_folder.empty()) {
+    error = "its folder's name does not fit the ANSI code page, in which the host gives it to the effect";
+    return false;
+  }
+  if (options.script_folder.back() != '\\') options.script_folder += '\\';
+  options.module_path = fallback;
+  for (const std::string& dir : preview::plugin_folders(folder)) {
+    const std::string m = preview::ansi_of_utf8(qiro::join_path(dir, "qiro_tonecurve.auf"));
+    if (!m.empty() && exists(m)) {
+      options.module_path = m;
+      break;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ int main(int argc, char** argv) {
   preview::Options options;
   const std::string here = exe_folder();
   options.script_path = here + "\\preview.lua";
-  std::string demo_dir, snapshot, effect, module;
+  std::string demo_dir, snapshot, effect, module, reading;
   std::vector<std::pair<std::string, std::string>> settings;  // ("trackK" or "checkK", value)
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -118,6 +135,7 @@ int main(int argc, char** argv) {
     if (a == "--module") { if (!value(module)) return usage(); }
     else if (a == "--script") { if (!value(options.script_path)) return usage(); }
     else if (a == "--effect") { if (!value(effect)) return usage(); }
+    else if (a == "--script-path") { if (!value(reading) || (reading != "own" && reading != "top")) return usage(); }
     else if (a == "--track") { if (!setting("track")) return usage(); }
     else if (a == "--check") { if (!setting("check")) return usage(); }
     else if (a == "--project") { if (!value(options.project_path)) return usage(); }
@@ -129,21 +147,22 @@ int main(int argc, char** argv) {
   }
   if (!options.project_path.empty() && !options.curves_path.empty()) return usage();
   options.host_script = ends_with_anm(options.script_path);
-  if (!options.host_script && (!effect.empty() || !settings.empty())) {
-    std::fprintf(stderr, "preview: --effect, --track and --check are for host scripts (.anm)\n");
+  if (!options.host_script && (!effect.empty() || !settings.empty() || !reading.empty())) {
+    std::fprintf(stderr, "preview: --effect, --track, --check and --script-path are for host scripts (.anm)\n");
     return 2;
   }
   if (options.host_script) {
     options.script_path = full_path(options.script_path);
     std::string error;
-    if (!open_host_script(options, effect, settings, error)) {
+    const auto how = reading == "top" ? preview::ScriptPathReading::script_folder : preview::ScriptPathReading::own_folder;
+    if (!open_host_script(options, effect, settings, error) ||
+        !place_host_script(options, how, here + "\\qiro_tonecurve.auf", error)) {
       std::fprintf(stderr, "preview: %s: %s\n", options.script_path.c_str(), error.c_str());
       return 1;
     }
   }
-  options.module_path = !module.empty() ? module
-                        : options.host_script ? module_for_script(options.script_path, here + "\\qiro_tonecurve.auf")
-                                              : here + "\\qiro_tonecurve.auf";
+  if (!module.empty()) options.module_path = module;
+  else if (!options.host_script) options.module_path = here + "\\qiro_tonecurve.auf";
   // The curves travel between runs next to the picture, as a project would.
   if (options.project_path.empty() && options.curves_path.empty()) {
     options.project_path = options.picture_path.empty()

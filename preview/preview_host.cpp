@@ -202,7 +202,7 @@ void PreviewHost::redraw() {
     obj.frame = (redraws_ - 1) % kTotalFrames;
     obj.total_frames = kTotalFrames;
     obj.time = obj.frame / kFramesPerSecond;
-    obj.script_folder = qiro::folder_of(options_.script_path) + "\\";
+    obj.script_folder = options_.script_folder;
     ok = runner_.run_effect(options_.script_path, options_.effect, obj, script_error_);
   } else {
     ok = runner_.run(options_.script_path, rendered_.bgra.data(), rendered_.width, rendered_.height, track_[0],

@@ -23,6 +23,7 @@ struct Options {
   std::string module_path;   // qiro_tonecurve.auf
   std::string script_path;   // run on every redraw
   bool host_script = false;  // script_path is a host script file; `effect` is the one to run
+  std::string script_folder;  // what the effect gets as script_path: ANSI, ending in a backslash
   AnmEffect effect;
   std::string picture_path;  // empty: the built-in test picture
   std::string project_path;  // the curves between runs, saved on exit

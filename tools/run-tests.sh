@@ -32,7 +32,9 @@ bash "$root/tools/check-module.sh" "$build/win32/module/qiro_tonecurve.auf"
 
 echo "== Wine tests"
 source "$root/tools/xvfb.sh"
-qiro_xvfb ctest --test-dir "$build/win32" --output-on-failure
+# In parallel, but for the tests marked RUN_SERIAL (dialogs, focus, screen
+# pictures and resource counts, which other windows would disturb).
+qiro_xvfb ctest --test-dir "$build/win32" -j"$jobs" --output-on-failure
 
 echo "== Release zip"
 bash "$root/tools/make-release.sh"

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The shipped host effects and the preview's handling of bad input, under Wine.
 
-  host_scripts_test.py effects PREVIEW_EXE MODULE LUA51_DLL ANM_FILE beside|plugins [names]
-      lays out a host folder (the module beside the script folder or in its
-      plugins), runs every effect of ANM_FILE through the preview's --snapshot
-      on a small picture with curves from a file written here, and compares
-      each pixel with the mapping computed here. With "names" the effects
-      are picked by their Japanese names (needs Wine's code page 932).
+  host_scripts_test.py layouts PREVIEW_EXE MODULE LUA51_DLL ANM_FILE
+      lays out host folders named like ソフト\表示 in every way the host
+      allows (the editing plug-in beside the executable or in plugins, the
+      module beside it or in plugins, the effect file in script or in a
+      subfolder ソ under either reading of script_path) and runs every effect
+      of ANM_FILE in each through the preview's --snapshot on a small picture
+      with curves from a file written here, comparing each pixel with the
+      mapping computed here: only the module the preview loaded holds those
+      curves. Without the module the effect must name the folders it tried.
+      Each layout is reported by its name. Needs Wine's code page 932.
   host_scripts_test.py file ANM_FILE
       the file's bytes: Shift_JIS, CRLF, the effects' names.
   host_scripts_test.py bad-input PREVIEW_EXE MODULE LUA51_DLL ANM_FILE
@@ -16,6 +20,7 @@
 """
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -31,6 +36,7 @@ def check(ok, what):
     if not ok:
         fails += 1
         print("FAIL", what)
+    return ok
 
 
 def win(path):
@@ -84,12 +90,12 @@ def read_png(path):
 # --- the host folder and the preview ---------------------------------------
 
 class Layout:
-    def __init__(self, exe, module, lua_dll, anm, where):
+    def __init__(self, exe, module, lua_dll, anm, encoding="latin-1"):
         self.root = tempfile.mkdtemp()
+        self.encoding = encoding  # of the preview's messages: the ANSI code page
         host = os.path.join(self.root, "host")
         os.makedirs(os.path.join(host, "script"))
-        os.makedirs(os.path.join(host, "plugins"))
-        shutil.copy(module, os.path.join(host, "plugins" if where == "plugins" else "", "qiro_tonecurve.auf"))
+        shutil.copy(module, host)
         self.anm = os.path.join(host, "script", os.path.basename(anm))
         shutil.copy(anm, self.anm)
         # The preview as the zip ships it: its own copy of the module, which
@@ -104,9 +110,15 @@ class Layout:
         return os.path.join(self.root, name)
 
     def run(self, *args):
-        p = subprocess.run(["wine", self.exe] + [str(a) for a in args], capture_output=True)
-        err = [l for l in p.stderr.decode("latin-1").replace("\r", "").split("\n") if l.startswith("preview")]
-        return p.returncode, err
+        # Output into a file, not a pipe: a GUI program that finds no desktop
+        # starts one that inherits its handles, and a pipe would stay open
+        # for the second that desktop lingers after the program ends.
+        with tempfile.TemporaryFile() as err:
+            rc = subprocess.run(["wine", self.exe] + [str(a) for a in args], stdout=subprocess.DEVNULL,
+                                stderr=err).returncode
+            err.seek(0)
+            text = err.read().decode(self.encoding, "replace")
+        return rc, [l for l in text.replace("\r", "").split("\n") if l.startswith("preview")]
 
 
 # Curve n maps i to a value of its own, so a wrong curve number shows.
@@ -160,31 +172,99 @@ def effect_cases(bank):
 EFFECT_NAMES = ["トーンカーブ適用", "トーンカーブ混合", "トーンカーブ回転"]
 
 
-def run_effects(layout, by_name):
-    bank = curve_bank()
-    curves = layout.path("bank.qiro_curves")
-    with open(curves, "wb") as f:
-        f.write(bytes(v for n in range(1, 51) for v in bank[n]))
-    px = fixture_pixels()
-    picture = layout.path("fixture.png")
-    write_png(picture, 16, 16, [b"".join(bytes([p[2], p[1], p[0], p[3]]) for p in px[y * 16:(y + 1) * 16])
-                                for y in range(16)])
-    for number, settings, maps in effect_cases(bank):
-        what = "effect %d %s" % (number, " ".join(settings[1::2]) or "(defaults)")
-        out = layout.path("out.png")
-        if os.path.exists(out):
-            os.remove(out)
-        effect = EFFECT_NAMES[number - 1] if by_name else number
-        rc, err = layout.run("--script", win(layout.anm), "--effect", effect, *settings, "--curves", win(curves),
-                             "--snapshot", win(out), win(picture))
-        check(rc == 0 and not err, "%s: exit %d %s" % (what, rc, err))
-        if rc != 0:
-            continue
-        w, h, got = read_png(out)
-        want = expected(px, *maps)
-        got_bgra = b"".join(bytes([got[i + 2], got[i + 1], got[i], got[i + 3]]) for i in range(0, len(got), 4))
-        bad = [i for i in range(256) if got_bgra[4 * i:4 * i + 4] != want[4 * i:4 * i + 4]]
-        check((w, h) == (16, 16) and not bad, "%s: %d of 256 pixels differ, first %s" % (what, len(bad), bad[:1]))
+class Fixture:
+    """The picture and the bank every effect run starts from."""
+    def __init__(self, layout):
+        self.bank = curve_bank()
+        self.curves = layout.path("bank.qiro_curves")
+        with open(self.curves, "wb") as f:
+            f.write(bytes(v for n in range(1, 51) for v in self.bank[n]))
+        self.px = fixture_pixels()
+        self.picture = layout.path("fixture.png")
+        write_png(self.picture, 16, 16, [b"".join(bytes([p[2], p[1], p[0], p[3]]) for p in self.px[y * 16:(y + 1) * 16])
+                                         for y in range(16)])
+
+
+def run_effect(layout, fixture, anm, case, extra, by_name, label):
+    """One effect through --snapshot; its pixels against the mapping computed here."""
+    number, settings, maps = case
+    what = "%s: effect %d %s" % (label, number, " ".join(settings[1::2]) or "(defaults)")
+    out = layout.path("out.png")
+    if os.path.exists(out):
+        os.remove(out)
+    effect = EFFECT_NAMES[number - 1] if by_name else number
+    rc, err = layout.run("--script", win(anm), "--effect", effect, *settings, *extra, "--curves", win(fixture.curves),
+                         "--snapshot", win(out), win(fixture.picture))
+    if not check(rc == 0 and not err, "%s: exit %d %s" % (what, rc, err)):
+        return False
+    w, h, got = read_png(out)
+    want = expected(fixture.px, *maps)
+    got_bgra = b"".join(bytes([got[i + 2], got[i + 1], got[i], got[i + 3]]) for i in range(0, len(got), 4))
+    bad = [i for i in range(256) if got_bgra[4 * i:4 * i + 4] != want[4 * i:4 * i + 4]]
+    return check((w, h) == (16, 16) and not bad, "%s: %d of 256 pixels differ, first %s" % (what, len(bad), bad[:1]))
+
+
+HOST, SUBFOLDER = os.path.join("ソフト", "表示"), "ソ"  # 0x5C is the second byte of ソ and 表
+
+
+def host_layout(base, anm, module, editor, module_in, effect_in):
+    """A host folder under base: the script folder beside the editing plug-in
+    (beside the executable or in plugins), the module in the host's folder,
+    its plugins or nowhere, the effect file in script or in its subfolder."""
+    host = os.path.join(base, HOST)
+    script = os.path.join(host, "plugins", "script") if editor == "plugins" else os.path.join(host, "script")
+    folder = script if effect_in == "script" else os.path.join(script, SUBFOLDER)
+    os.makedirs(folder)
+    os.makedirs(os.path.join(host, "plugins"), exist_ok=True)
+    placed = None
+    if module_in:
+        placed = os.path.join(host, "plugins" if module_in == "plugins" else "", "qiro_tonecurve.auf")
+        shutil.copy(module, placed)
+    shutil.copy(anm, folder)
+    return host, os.path.join(folder, os.path.basename(anm)), placed
+
+
+def run_layouts(layout, anm_source, module):
+    fixture = Fixture(layout)
+    cases = effect_cases(fixture.bank)
+    one_each = [cases[1], cases[5], cases[9]]  # one case of each effect, with settings
+    first, count = True, 0
+    for editor in ("beside", "plugins"):
+        for module_in in ("beside", "plugins"):
+            for effect_in, reading in (("script", []), ("sub", ["--script-path", "own"]),
+                                       ("sub", ["--script-path", "top"])):
+                name = "editor %s, module %s, effect in %s" % (
+                    editor, module_in, effect_in if not reading else "subfolder, script_path " + reading[1])
+                count += 1
+                base = layout.path("layout%d" % count)
+                host, anm, placed = host_layout(base, anm_source, module, editor, module_in, effect_in)
+                ok = True
+                # The whole table once, the effects by their Japanese names;
+                # elsewhere one run of each. The first run of a layout lets
+                # the preview find the module as the host would.
+                for n, case in enumerate(cases if first else one_each):
+                    extra = reading + ([] if n == 0 else ["--module", win(placed)])
+                    ok = run_effect(layout, fixture, anm, case, extra, first, name) and ok
+                first = False
+                print("%s layout %s" % ("ok  " if ok else "FAIL", name))
+    # No module in either folder: the effect names the module and each folder.
+    for editor in ("beside", "plugins"):
+        name = "editor %s, no module" % editor
+        host, anm, _ = host_layout(layout.path("none-" + editor), anm_source, module, editor, None, "script")
+        rc, err = layout.run("--script", win(anm), "--curves", win(fixture.curves), "--snapshot", win(layout.path("n.png")),
+                             win(fixture.picture))
+        folders = [win(host) + "\\", win(host) + "\\plugins\\"]
+        ok = check(rc == 1 and len(err) == 1 and "qiro_tonecurve.auf is needed in %s or in %s" % tuple(folders) in err[0],
+                   "%s: exit %d %s" % (name, rc, err))
+        print("%s layout %s" % ("ok  " if ok else "FAIL", name))
+
+
+# The temporaries the preview writes beside a file it replaces: NAME.~PID-N.
+TEMPORARY = re.compile(r"\.~[0-9]+-[0-9]+$")
+
+
+def temporaries(folder):
+    return [n for n in os.listdir(folder) if TEMPORARY.search(n)]
 
 
 def file_state(path):
@@ -216,7 +296,6 @@ def run_bad_input(layout):
             rc, err = layout.run(option, win(path), "--snapshot", win(layout.path("w.png")))
             check(rc == 1 and len(err) == 1 and "not a curves file" in err[0] and file_state(path) == blob,
                   "%s of %d bytes: exit %d %s" % (option, size, rc, err))
-            check(not os.path.exists(path + ".saving"), "no half-saved file beside %s" % path)
     # A good project comes back unchanged after a run; --curves is never written.
     good = bytes(rnd.randrange(256) for _ in range(12800))
     for option in ("--project", "--curves"):
@@ -230,12 +309,13 @@ def run_bad_input(layout):
     # A project that cannot be written is reported.
     rc, err = layout.run("--project", win(layout.path("no/such/folder/p.qiro_curves")), "--snapshot", win(layout.path("n.png")))
     check(rc == 1 and len(err) == 1 and "cannot write curves file" in err[0], "unwritable project: exit %d %s" % (rc, err))
+    check(not temporaries(layout.root), "no temporaries left: %s" % temporaries(layout.root))
 
     # Broken host scripts and settings: one line naming the file.
     def script(name, text):
         path = layout.path(name)
         with open(path, "wb") as f:
-            f.write(text.encode("ascii").replace(b"\n", b"\r\n"))
+            f.write(text if isinstance(text, bytes) else text.encode("ascii").replace(b"\n", b"\r\n"))
         return path
     plain = script("plain.anm", "--track0:size,0,10,5\nlocal d, w, h = obj.getpixeldata()\nobj.putpixeldata(d)\n")
     cases = [
@@ -249,7 +329,17 @@ def run_bad_input(layout):
         ([win(script("@syntax.anm", "@a\n\nlocal = 1\n"))], layout.path("@syntax.anm"), ":3:"),
         ([win(script("@raise.anm", "@a\n@b\nerror('boom')\n")), "--effect", "b"], layout.path("@raise.anm"), ":3: boom"),
         ([win(script("@put.anm", "@a\nobj.putpixeldata(nil)\n"))], layout.path("@put.anm"), "getpixeldata expected"),
-        ([win(plain), "--track", "0=11"], plain, "track0 (size) takes a number from 0 to 10"),
+        ([win(plain), "--track", "0=11"], plain, "line 1: track0 (size) takes a number from 0 to 10 in steps of 1"),
+        # What the host would not read as written.
+        ([win(plain), "--track", "0=2.5"], plain, "line 1: track0 (size) takes a number from 0 to 10 in steps of 1"),
+        ([win(script("@lf.anm", b"@a\r\nlocal x = 1\nobj.putpixeldata(obj.getpixeldata())\r\n"))],
+         layout.path("@lf.anm"), "line 2: ends in LF alone; the host reads lines that end in CRLF"),
+        ([win(script("@utf8.anm", "@a\n-- \u2014\n".encode("utf-8").replace(b"\n", b"\r\n")))],
+         layout.path("@utf8.anm"), "line 2: byte 0x94 at column 6 is not Shift_JIS"),
+        ([win(script("@late.anm", "@a\nlocal x = 1\n--track0:n,0,9,1\n"))], layout.path("@late.anm"),
+         "line 3: track0 stands below the effect's code; the host reads header lines only above it"),
+        ([win(script("@step.anm", "@a\n--track0:n,0,9,1,0.5\n"))], layout.path("@step.anm"),
+         "line 2: track0 has step 0.5; the host takes 1, 0.1, 0.01 or 0.001 (1 when left out)"),
     ]
     for args, file, says in cases:
         rc, err = layout.run("--script", *args, "--curves", win(layout.path("none")), "--snapshot", win(layout.path("s.png")))
@@ -288,9 +378,9 @@ def main():
         print("file: %s" % ("FAILED" if fails else "passed"))
         return 1 if fails else 0
     mode, exe, module, lua_dll, anm = sys.argv[1:6]
-    layout = Layout(exe, module, lua_dll, anm, sys.argv[6] if len(sys.argv) > 6 else "beside")
+    layout = Layout(exe, module, lua_dll, anm, "cp932" if mode == "layouts" else "latin-1")
     try:
-        run_effects(layout, sys.argv[7:] == ["names"]) if mode == "effects" else run_bad_input(layout)
+        run_layouts(layout, anm, module) if mode == "layouts" else run_bad_input(layout)
     finally:
         shutil.rmtree(layout.root, ignore_errors=True)
     print("%s: %s" % (mode, "FAILED" if fails else "passed"))

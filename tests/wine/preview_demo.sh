@@ -15,7 +15,15 @@ src=$(dirname "$exe")
 cp "$exe" "$src/qiro_tonecurve.auf" "$src/preview.lua" "$dir/"
 cp "$lua_dll" "$dir/lua51.dll"
 mkdir "$dir/out"
-wine "$dir/qiro_tonecurve_preview.exe" --demo "Z:$dir/out" | tr -d '\r'
+# Output through a file, not a pipe: a GUI program that finds no desktop
+# starts one that inherits its handles and keeps a pipe open for a second.
+preview() {
+  local rc=0
+  wine "$dir/qiro_tonecurve_preview.exe" "$@" >"$dir/log" 2>&1 || rc=$?
+  tr -d '\r' <"$dir/log"
+  return $rc
+}
+preview --demo "Z:$dir/out"
 python3 - "$dir/out" <<'PY'
 import os, struct, sys
 out = sys.argv[1]
@@ -47,14 +55,14 @@ sys.exit(1 if fails else 0)
 PY
 for script in "$examples"/*.lua; do
   name=$(basename "$script" .lua)
-  wine "$dir/qiro_tonecurve_preview.exe" --script "Z:$script" --project "Z:$dir/out/test_picture.qiro_curves" \
-    --snapshot "Z:$dir/out/$name.png" | tr -d '\r' || { echo "FAIL example $name"; exit 1; }
+  preview --script "Z:$script" --project "Z:$dir/out/test_picture.qiro_curves" \
+    --snapshot "Z:$dir/out/$name.png" || { echo "FAIL example $name"; exit 1; }
   [ -s "$dir/out/$name.png" ] || { echo "FAIL example $name wrote no picture"; exit 1; }
 done
 mkdir "$dir/script" "$dir/host_out"
 cp "$anm" "$dir/script/"
-wine "$dir/qiro_tonecurve_preview.exe" --script "Z:$dir/script/${anm##*/}" --track 0=3 --check 0=1 \
-  --demo "Z:$dir/host_out" | tr -d '\r' >/dev/null || { echo "FAIL the session with the host effect"; exit 1; }
+preview --script "Z:$dir/script/${anm##*/}" --track 0=3 --check 0=1 \
+  --demo "Z:$dir/host_out" >/dev/null || { echo "FAIL the session with the host effect"; exit 1; }
 cmp -s "$dir/host_out/before.png" "$dir/host_out/after.png" && { echo "FAIL the effect left the picture as it was"; exit 1; }
 [ "$(head -c 4 "$dir/host_out/effect.png" | tail -c 3)" = PNG ] || { echo "FAIL no picture of the effect's controls"; exit 1; }
 echo "1 passed, 0 failed"
