@@ -10,6 +10,7 @@
 #include "files/console_text.h"
 
 #ifdef _WIN32
+#include <objbase.h>
 #include <windows.h>
 
 #include "files/utf16.h"
@@ -31,12 +32,30 @@ int main(int argc, char** argv) {
   // Wide arguments: a name outside the ANSI code page survives.
   (void)argc, (void)argv;
   const std::vector<std::string> args = qiro::utf8_arguments();
+  // The pictures of --fit and --match come through WIC, a COM library.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 #else
   const std::vector<std::string> args(argv + 1, argv + argc);
 #endif
-  const qiro::ConvertReport r = qiro::run_convert(args);
+  qiro::ConvertReport r = qiro::run_convert(args);
 #ifdef _WIN32
   if (qiro::is_dropped_file(args) && console_of_its_own()) {
+    if (!r.offer.empty()) {
+      // A 3D table: the nearest curves, if the user wants them once the
+      // figures say how near they come.
+      qiro::ConvertSettings dry;
+      dry.write = false;
+      const qiro::ConvertReport would = qiro::run_convert(r.offer, dry);
+      if (would.exit_code != 0) {
+        r = would;
+      } else {
+        const std::string question = r.text + "\n\n" + would.text + "\n\nWrite these nearest curves?";
+        if (MessageBoxW(nullptr, qiro::to_utf16(question).c_str(), L"qiro_tonecurve_convert",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+          return r.exit_code;
+        r = qiro::run_convert(r.offer);
+      }
+    }
     MessageBoxW(nullptr, qiro::to_utf16(r.text).c_str(), L"qiro_tonecurve_convert",
                 MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
     return r.exit_code;

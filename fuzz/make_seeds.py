@@ -242,6 +242,20 @@ def cube_seeds():
     write("cube_lut_fuzz", "lower-case-keyword", b"lut_1d_size 2\n0 0 0\n1 1 1\n")
 
 
+# --- cube_3d_fuzz: whole 3D .cube text files, with and without a shaper.
+def cube_3d_seeds():
+    corners = "".join("%d %g %g\n" % (r, 0.5 * g + 0.25 * b, 1 - b) for b in (0, 1) for g in (0, 1) for r in (0, 1))
+    write("cube_3d_fuzz", "two-by-two", ("# corners\nTITLE \"mix\"\nLUT_3D_SIZE 2\n" + corners).encode())
+    write("cube_3d_fuzz", "domain", ("DOMAIN_MIN 0.1 0 -1\r\nDOMAIN_MAX 0.9 2 1\r\nLUT_3D_SIZE 2\r\n"
+                                     + corners.replace("\n", "\r\n")).encode())
+    write("cube_3d_fuzz", "shaper", ("LUT_1D_SIZE 3\nLUT_1D_INPUT_RANGE -0.5 1.5\nLUT_3D_SIZE 2\n"
+                                     "LUT_3D_INPUT_RANGE 0 1\n0 0 0\n0.25 0.5 0.75 # mid\n1 1 1\n"
+                                     + corners).encode())
+    write("cube_3d_fuzz", "three-nodes", ("LUT_3D_SIZE 3\n" + "".join(
+        "%g %g %g\n" % (r / 2, g / 2, +b / 2) for b in range(3) for g in range(3) for r in range(3))).encode())
+    write("cube_3d_fuzz", "counts-and-words", b"LUT_3D_SIZE 2\n0 0 0\n+1e0 .5 -0\n+-1 1,0 nan\n1 1\n")
+
+
 if __name__ == "__main__":
     bank_seeds()
     lua_seeds()
@@ -249,3 +263,4 @@ if __name__ == "__main__":
     anm_seeds()
     acv_seeds()
     cube_seeds()
+    cube_3d_seeds()

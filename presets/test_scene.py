@@ -48,23 +48,29 @@ def png(w, h, rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def main(argv):
+def write_scene(argv, pixel_at, usage, name):
+    """The command line of a scene script: OUT.png [WIDTH HEIGHT], each pixel
+    from pixel_at(x, y, w, h), rounded to the nearest level."""
     if len(argv) not in (1, 3):
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     w, h = (int(argv[1]), int(argv[2])) if len(argv) == 3 else (256, 160)
     if not (16 <= w <= 4096 and 16 <= h <= 4096):
-        print("test_scene: width and height from 16 to 4096", file=sys.stderr)
+        print(name + ": width and height from 16 to 4096", file=sys.stderr)
         return 2
     rows = []
     for y in range(h):
         row = []
         for x in range(w):
-            row.extend(min(255, max(0, math.floor(c * 255 + 0.5))) for c in pixel(x, y, w, h))
+            row.extend(min(255, max(0, math.floor(c * 255 + 0.5))) for c in pixel_at(x, y, w, h))
         rows.append(row)
     with open(argv[0], "wb") as f:
         f.write(png(w, h, rows))
     return 0
+
+
+def main(argv):
+    return write_scene(argv, pixel, __doc__, "test_scene")
 
 
 if __name__ == "__main__":

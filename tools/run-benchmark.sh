@@ -12,8 +12,12 @@ jobs=$(nproc)
 echo "== native benchmark (Google Benchmark, medians of 7 repetitions)"
 qiro_configure_native "$build/bench" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DQIRO_BENCH=ON -DBUILD_TESTING=OFF
-cmake --build "$build/bench" -j"$jobs" --target tone_map_bench >/dev/null
+cmake --build "$build/bench" -j"$jobs" --target tone_map_bench look_curves_bench >/dev/null
 "$build/bench/bench/tone_map_bench" "$@"
+
+echo
+echo "== the nearest curves to a 65^3 table, one core (Google Benchmark)"
+"$build/bench/bench/look_curves_bench"
 
 echo
 echo "== 32-bit module's kernel under Wine"
@@ -21,6 +25,11 @@ qiro_configure_win32
 cmake --build "$build/win32" -j"$jobs" --target tone_map_timing >/dev/null
 source "$root/tools/wine-env.sh" "$build"
 wine "$build/win32/bench/tone_map_timing.exe" | tr -d '\r'
+
+echo
+echo "== the nearest curves to a 65^3 table, 32-bit converter code under Wine"
+cmake --build "$build/win32" -j"$jobs" --target look_curves_timing >/dev/null
+wine "$build/win32/bench/look_curves_timing.exe" | tr -d '\r'
 
 echo
 echo "== set_tonecurve through Lua, 32-bit under Wine"

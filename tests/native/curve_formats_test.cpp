@@ -8,22 +8,10 @@
 
 #include "curve_formats/acv_curves.h"
 #include "curve_formats/cube_lut.h"
+#include "tests/support/curve_checks.h"
 
 namespace qiro {
 namespace {
-
-Curve256 from(int (*f)(int)) {
-  Curve256 c;
-  for (int i = 0; i < 256; ++i) c[i] = static_cast<std::uint8_t>(f(i));
-  return c;
-}
-
-std::string first_difference(const Curve256& got, const Curve256& want) {
-  for (int i = 0; i < 256; ++i)
-    if (got[i] != want[i])
-      return "entry " + std::to_string(i) + ": got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
-  return "";
-}
 
 // ---- the spline on lines: exact bytes -------------------------------------
 
@@ -36,7 +24,7 @@ struct LineCase {
 class SplineLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(SplineLine, GivesTheLineExactly) {
-  EXPECT_EQ(first_difference(spline_curve(GetParam().points), from(GetParam().want)), "");
+  EXPECT_EQ(first_difference(spline_curve(GetParam().points), curve_of(GetParam().want)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,11 +122,11 @@ TEST(Acv, ReadsCompositeAndChannelsAndIgnoresWhatFollows) {
   AcvLook look;
   std::string error;
   ASSERT_TRUE(parse_acv(a.b.data(), a.b.size(), &look, &error)) << error;
-  EXPECT_EQ(first_difference(look.composite, from([](int i) { return 255 - i; })), "");
-  EXPECT_EQ(first_difference(look.channel[0], from([](int i) { return i >= 128 ? 255 : (510 * i + 128) / 256; })),
+  EXPECT_EQ(first_difference(look.composite, curve_of([](int i) { return 255 - i; })), "");
+  EXPECT_EQ(first_difference(look.channel[0], curve_of([](int i) { return i >= 128 ? 255 : (510 * i + 128) / 256; })),
             "");
-  EXPECT_EQ(first_difference(look.channel[1], from([](int i) { return i; })), "");
-  EXPECT_EQ(first_difference(look.channel[2], from([](int) { return 10; })), "");
+  EXPECT_EQ(first_difference(look.channel[1], curve_of([](int i) { return i; })), "");
+  EXPECT_EQ(first_difference(look.channel[2], curve_of([](int) { return 10; })), "");
   // The channel first, then the composite.
   EXPECT_EQ(compose(look.channel[2], look.composite)[0], 245);
   EXPECT_EQ(compose(look.channel[0], look.composite)[200], 0);
@@ -205,9 +193,9 @@ TEST(Cube, TwoEntriesInterpolateLinearly) {
                    "0 1 0.5\n1 0 0.5  # the end\n",
                    rgb, &error))
       << error;
-  EXPECT_EQ(first_difference(rgb[0], from([](int i) { return i; })), "");
-  EXPECT_EQ(first_difference(rgb[1], from([](int i) { return 255 - i; })), "");
-  EXPECT_EQ(first_difference(rgb[2], from([](int) { return 128; })), "");  // 127.5, halves up
+  EXPECT_EQ(first_difference(rgb[0], curve_of([](int i) { return i; })), "");
+  EXPECT_EQ(first_difference(rgb[1], curve_of([](int i) { return 255 - i; })), "");
+  EXPECT_EQ(first_difference(rgb[2], curve_of([](int) { return 128; })), "");  // 127.5, halves up
 }
 
 TEST(Cube, ClampsOnlyTheInterpolatedValuesAndHoldsTheEndsOutsideTheDomain) {
@@ -239,8 +227,8 @@ TEST(Cube, ReadsAByteOrderMarkAndEveryLineEnd) {
     std::string error;
     ASSERT_TRUE(cube("\xEF\xBB\xBFTITLE \"bom\"" + e + "LUT_1D_SIZE 2" + e + e + "0 1 0" + e + "1 0 1", rgb, &error))
         << error;
-    EXPECT_EQ(first_difference(rgb[0], from([](int i) { return i; })), "");
-    EXPECT_EQ(first_difference(rgb[1], from([](int i) { return 255 - i; })), "");
+    EXPECT_EQ(first_difference(rgb[0], curve_of([](int i) { return i; })), "");
+    EXPECT_EQ(first_difference(rgb[1], curve_of([](int i) { return 255 - i; })), "");
   }
   Curve256 rgb[3];
   std::string error;

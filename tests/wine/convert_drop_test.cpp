@@ -7,6 +7,7 @@
 // UTF-8 here and goes to the system through the wide calls.
 //
 //   convert_drop_test CONVERTER_EXE [--cp932]   (--cp932: check that Wine runs with code page 932)
+#include <objbase.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "files/utf16.h"
+#include "image/image_io.h"
 #include "tests/wine/check.h"
 
 namespace {
@@ -103,7 +105,8 @@ const std::string kLook = words({4, 4, 2, 255, 0, 0, 255, 2, 64, 0, 191, 254, 2,
 struct Run {
   DWORD exit_code = 0xFFFFFFFF;
   int boxes = 0;
-  std::string box_title, box_text;
+  std::string box_title, box_text;  // of the last box
+  std::vector<std::string> box_texts;
   std::string printed;  // stdout and stderr
 };
 
@@ -125,8 +128,9 @@ BOOL CALLBACK find_box(HWND w, LPARAM l) {
 }
 
 // Starts the converter with `args`, answers each message box it shows with
-// OK, and waits (30 s at most) for it to end.
-Run run(const std::string& args, DWORD flags) {
+// the next of `answers` (OK once they run out), and waits (30 s at most) for
+// it to end.
+Run run(const std::string& args, DWORD flags, const std::vector<int>& answers = {}) {
   Run r;
   SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
   // A name per run: the console host Wine starts for a new console inherits
@@ -162,8 +166,10 @@ Run run(const std::string& args, DWORD flags) {
     GetDlgItemTextW(s.found, 0xFFFF, text, 4096);  // the message box's text
     r.box_title = to_utf8(title);
     r.box_text = to_utf8(text);
+    r.box_texts.push_back(r.box_text);
+    const int answer = r.boxes < static_cast<int>(answers.size()) ? answers[r.boxes] : IDOK;
     ++r.boxes;
-    PostMessageW(s.found, WM_COMMAND, IDOK, 0);
+    PostMessageW(s.found, WM_COMMAND, answer, 0);
     Sleep(200);
   }
   GetExitCodeProcess(pi.hProcess, &r.exit_code);
@@ -382,6 +388,86 @@ void a_blocked_last_output_changes_nothing() {
   }
 }
 
+// A table that swaps red and green and keeps blue: its nearest curves are
+// flat at 128 for red and green.
+std::string swap_table() {
+  std::string t = "LUT_3D_SIZE 2\n";
+  for (int k = 0; k < 8; ++k) t += std::to_string(k >> 1 & 1) + " " + std::to_string(k & 1) + " " + std::to_string(k >> 2) + "\n";
+  return t;
+}
+
+void dropped_3d_table_asks_before_writing_the_nearest_curves() {
+  clear_folder();
+  put("swap.cube", swap_table());
+  const Run no = run("\"" + path("swap.cube") + "\"", CREATE_NEW_CONSOLE, {IDNO});
+  CHECK_EQ(no.exit_code, 1u);
+  CHECK_EQ(no.boxes, 1);
+  CHECK_MSG(has(no.box_text, "swap.cube: line 1: LUT_3D_SIZE") ? "" : "box: " + no.box_text);
+  CHECK_MSG(has(no.box_text, "all 256^3 colours:      42.67 / 128.00") ? "" : "box: " + no.box_text);
+  CHECK_MSG(has(no.box_text, path("swap.green.tcdata")) ? "" : "box: " + no.box_text);
+  CHECK_EQ(folder().size(), size_t{1});
+
+  const Run yes = run("\"" + path("swap.cube") + "\"", CREATE_NEW_CONSOLE, {IDYES});
+  CHECK_EQ(yes.exit_code, 0u);
+  CHECK_EQ(yes.boxes, 2);
+  CHECK_MSG(yes.box_texts.size() == 2 && has(yes.box_texts[1], path("swap.cube") + ": wrote") ? "" : "box: " + yes.box_text);
+  CHECK(get(path("swap.red.tcdata")) == std::string(256, static_cast<char>(128)));
+  CHECK(get(path("swap.green.tcdata")) == std::string(256, static_cast<char>(128)));
+  std::string identity(256, '\0');
+  for (int i = 0; i < 256; ++i) identity[i] = static_cast<char>(i);
+  CHECK(get(path("swap.blue.tcdata")) == identity);
+  CHECK_EQ(folder().size(), size_t{4});
+}
+
+// w x h pixels whose channels run through every level (for 256 pixels or
+// more), each in an order of its own, through `f`.
+preview::Image picture(int w, int h, int (*f)(int)) {
+  preview::Image p;
+  p.width = w, p.height = h;
+  for (int i = 0; i < w * h; ++i)
+    p.bgra.insert(p.bgra.end(), {static_cast<std::uint8_t>(f((i * 101 + 7) & 255)),
+                                 static_cast<std::uint8_t>(f((i * 37) & 255)), static_cast<std::uint8_t>(f(i & 255)), 255});
+  return p;
+}
+
+// PNG files written here through WIC, read by the converter through WIC.
+void pictures_give_fitted_and_matched_curves() {
+  clear_folder();
+  int (*curve)(int) = [](int i) { return i < 64 ? 0 : i < 192 ? 2 * (i - 64) : 255; };
+  CHECK(preview::save_png(path("before.png"), picture(32, 24, [](int i) { return i; })));
+  CHECK(preview::save_png(path("after.png"), picture(32, 24, curve)));
+  CHECK(preview::save_png(path("reference.png"), picture(64, 48, curve)));
+  const Run fit = run("--fit \"" + path("before.png") + "\" \"" + path("after.png") + "\" \"" + path("fitted") + "\"",
+                      CREATE_NEW_CONSOLE);
+  CHECK_EQ(fit.exit_code, 0u);
+  CHECK_EQ(fit.boxes, 0);
+  CHECK_MSG(has(fit.printed, "fitted over 768 pixels") ? "" : "printed: " + fit.printed);
+  const Run match = run("--match \"" + path("before.png") + "\" \"" + path("reference.png") + "\" \"" +
+                        path("matched") + "\"", CREATE_NEW_CONSOLE);
+  CHECK_EQ(match.exit_code, 0u);
+  std::string want(256, '\0');
+  for (int i = 0; i < 256; ++i) want[i] = static_cast<char>(curve(i));
+  for (const char* c : {"red", "green", "blue"}) {
+    CHECK(get(path(std::string("fitted.") + c + ".tcdata")) == want);
+    CHECK(get(path(std::string("matched.") + c + ".tcdata")) == want);
+  }
+
+  const auto before = folder();
+  const Run sizes = run("--fit \"" + path("before.png") + "\" \"" + path("reference.png") + "\" \"" + path("fitted") + "\"",
+                        CREATE_NEW_CONSOLE);
+  CHECK_EQ(sizes.exit_code, 1u);
+  CHECK_MSG(has(sizes.printed, path("before.png") + " is 32 x 24 pixels, " + path("reference.png") + " 64 x 48")
+                ? "" : "printed: " + sizes.printed);
+  put("note.png", "not a picture");
+  const auto with_note = folder();
+  const Run unreadable = run("--match \"" + path("note.png") + "\" \"" + path("before.png") + "\" \"" + path("matched") + "\"",
+                             CREATE_NEW_CONSOLE);
+  CHECK_EQ(unreadable.exit_code, 1u);
+  CHECK_MSG(has(unreadable.printed, path("note.png") + ": cannot be read as a picture") ? "" : "printed: " + unreadable.printed);
+  CHECK(folder() == with_note);
+  CHECK_EQ(with_note.size(), before.size() + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -413,6 +499,10 @@ int main(int argc, char** argv) {
                     a_dropped_name_outside_the_code_page_shows_in_its_box);
   standin::run_case("a_console_shows_every_character", a_console_shows_every_character);
   standin::run_case("a_blocked_last_output_changes_nothing", a_blocked_last_output_changes_nothing);
+  standin::run_case("dropped_3d_table_asks_before_writing_the_nearest_curves",
+                    dropped_3d_table_asks_before_writing_the_nearest_curves);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  standin::run_case("pictures_give_fitted_and_matched_curves", pictures_give_fitted_and_matched_curves);
   clear_folder();
   RemoveDirectoryW(to_utf16(dir).c_str());
   for (int i = 1; i <= runs; ++i) DeleteFileW(to_utf16(logs + "\\run" + std::to_string(i) + ".log").c_str());

@@ -1,0 +1,217 @@
+#include "curve_formats/cube_tables.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace qiro {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+// The words of one line (comment removed); more than kMaxWords are counted,
+// not kept, since no line of the format has that many.
+constexpr int kMaxWords = 4;
+struct Words {
+  std::string_view w[kMaxWords];
+  int count = 0;
+};
+
+Words words_of(const char* b, const char* e) {
+  Words out;
+  while (b < e) {
+    while (b < e && is_space(*b)) ++b;
+    const char* s = b;
+    while (b < e && !is_space(*b)) ++b;
+    if (b > s) {
+      if (out.count < kMaxWords) out.w[out.count] = std::string_view(s, static_cast<std::size_t>(b - s));
+      ++out.count;
+    }
+  }
+  return out;
+}
+
+// A whole word as a finite number, with at most one sign; from_chars does
+// not follow the locale.
+bool number(std::string_view w, double* v) {
+  const char* b = w.data();
+  const char* e = b + w.size();
+  if (b < e && *b == '+' && ++b < e && *b == '-') return false;
+  if (b == e) return false;
+  const auto r = std::from_chars(b, e, *v);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(*v);
+}
+
+bool whole_size(const Words& w, long max, long* n) {
+  double v;
+  if (w.count != 2 || !number(w.w[1], &v) || v != std::floor(v) || v < 2 || v > static_cast<double>(max))
+    return false;
+  *n = static_cast<long>(v);
+  return true;
+}
+
+// A word in quotes for a message (appended, which keeps GCC 12's -Wrestrict
+// quiet about a chain of + on a temporary).
+std::string quoted(std::string_view w) {
+  std::string q = "'";
+  q.append(w);
+  q += "'";
+  return q;
+}
+
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The keywords the tables' lines may start with; all of them upper case.
+const char* const kKeywords[] = {"TITLE",      "LUT_1D_SIZE",        "LUT_3D_SIZE",       "DOMAIN_MIN",
+                                 "DOMAIN_MAX", "LUT_1D_INPUT_RANGE", "LUT_3D_INPUT_RANGE"};
+
+// A keyword written with lower-case letters (not part of the format), or
+// else "".
+std::string keyword_in_wrong_case(std::string_view key) {
+  std::string up(key);
+  for (char& c : up)
+    if (is_lower(c)) c = static_cast<char>(c - 'a' + 'A');
+  if (up == key) return "";
+  for (const char* k : kKeywords)
+    if (up == k) return quoted(key) + ": keywords are upper case (" + up + ")";
+  return "";
+}
+
+}  // namespace
+
+bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, CubeTables* out,
+                      std::string* error) {
+  CubeTables t;
+  const bool three_d = wanted == CubeWanted::three_d;
+  // DOMAIN_MIN/MAX belong to the first table, which is known only at the end.
+  bool domain_given = false, range_1d_given = false, range_3d_given = false;
+  double domain_lo[3] = {0, 0, 0}, domain_hi[3] = {1, 1, 1};
+  double range_1d[2] = {0, 1};
+  long entries = 0;  // table lines read so far
+  int size_line = 0, domain_line = 0;  // where the sizes and ranges were given
+  const char* p = text;
+  const char* end = text + size;
+  // A UTF-8 byte-order mark, as editors on Windows write.
+  if (size >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+      static_cast<unsigned char>(p[2]) == 0xBF)
+    p += 3;
+  int line_no = 0;
+  auto fail_at = [&](int line, const std::string& what) {
+    *error = "line " + std::to_string(line) + ": " + what;
+    return false;
+  };
+  auto fail = [&](const std::string& what) { return fail_at(line_no, what); };
+  const char* size_key = three_d ? "LUT_3D_SIZE" : "LUT_1D_SIZE";
+  while (p < end) {
+    // Lines end in LF, CRLF or (old Mac files) CR alone.
+    const char* eol = p;
+    while (eol < end && *eol != '\n' && *eol != '\r') ++eol;
+    ++line_no;
+    const char* stop = p;
+    while (stop < eol && *stop != '#') ++stop;
+    const Words w = words_of(p, stop);
+    p = eol == end ? end : eol + (*eol == '\r' && eol + 1 < end && eol[1] == '\n' ? 2 : 1);
+    if (w.count == 0) continue;
+    const std::string_view key = w.w[0];
+    const std::string wrong_case = keyword_in_wrong_case(key);
+    if (!wrong_case.empty()) return fail(wrong_case);
+    if (is_lower(key[0])) return fail(quoted(key) + " is neither a number nor a keyword (keywords are upper case)");
+    if (!is_upper(key[0])) {
+      const long n3 = t.size_3d * t.size_3d * t.size_3d;
+      const long wanted_entries = three_d ? t.size_1d + n3 : t.size_1d;
+      if ((three_d ? t.size_3d : t.size_1d) == 0) {
+        if (three_d && t.size_1d != 0)
+          return fail("a table line before LUT_3D_SIZE (a 1D table alone converts without --approximate)");
+        return fail(std::string("a table line before ") + size_key);
+      }
+      if (w.count != 3) return fail("has " + std::to_string(w.count) + " values, expected 3 (red green blue)");
+      if (entries == wanted_entries) {
+        if (!three_d) return fail("more than the " + std::to_string(t.size_1d) + " entries LUT_1D_SIZE gives");
+        return fail("more than the " + std::to_string(wanted_entries) + " entries the table sizes give");
+      }
+      double v[3];
+      for (int k = 0; k < 3; ++k)
+        if (!number(w.w[k], &v[k])) return fail(quoted(w.w[k]) + " is not a number");
+      if (entries < t.size_1d) {
+        for (int k = 0; k < 3; ++k) t.table_1d[k].push_back(v[k]);
+      } else {
+        for (int k = 0; k < 3; ++k) t.table_3d.push_back(v[k]);
+      }
+      ++entries;
+      continue;
+    }
+    if (entries > 0) return fail(quoted(key) + " inside the table");
+    if (key == "TITLE") continue;
+    if (key == "LUT_3D_SIZE") {
+      if (!three_d)
+        return fail("LUT_3D_SIZE: a 3D table cannot be made into curves exactly (--approximate gives the nearest)");
+      if (!whole_size(w, kMaxCube3DSize, &t.size_3d))
+        return fail("LUT_3D_SIZE needs one whole number from 2 to " + std::to_string(kMaxCube3DSize));
+      size_line = line_no;
+      continue;
+    }
+    if (key == "LUT_1D_SIZE") {
+      if (!whole_size(w, kMaxCube1DSize, &t.size_1d))
+        return fail("LUT_1D_SIZE needs one whole number from 2 to " + std::to_string(kMaxCube1DSize));
+      if (!three_d) size_line = line_no;
+      continue;
+    }
+    if (key == "DOMAIN_MIN" || key == "DOMAIN_MAX") {
+      double* to = key == "DOMAIN_MIN" ? domain_lo : domain_hi;
+      if (w.count != 4) return fail(std::string(key) + " needs three numbers");
+      for (int k = 0; k < 3; ++k)
+        if (!number(w.w[k + 1], &to[k]))
+          return fail(std::string(key) + ": " + quoted(w.w[k + 1]) + " is not a number");
+      domain_given = true;
+      domain_line = line_no;
+      continue;
+    }
+    if (key == "LUT_1D_INPUT_RANGE" || key == "LUT_3D_INPUT_RANGE") {
+      double a, b;
+      if (w.count != 3 || !number(w.w[1], &a) || !number(w.w[2], &b))
+        return fail(std::string(key) + " needs two numbers");
+      if (key == "LUT_1D_INPUT_RANGE") {
+        range_1d[0] = a, range_1d[1] = b, range_1d_given = true;
+      } else {
+        for (int k = 0; k < 3; ++k) t.lo_3d[k] = a, t.hi_3d[k] = b;
+        range_3d_given = true;
+      }
+      domain_line = line_no;
+      continue;
+    }
+    // Keywords of other tools (LUT_IN_VIDEO_RANGE and the like) say nothing
+    // the curves can use.
+  }
+  // What is missing at the end is reported at the file's last line.
+  const int last = line_no ? line_no : 1;
+  if ((three_d ? t.size_3d : t.size_1d) == 0)
+    return fail_at(last, std::string("the file ends without a ") + size_key + " line");
+  const long n3 = three_d ? t.size_3d * t.size_3d * t.size_3d : 0;
+  if (entries != t.size_1d + n3) {
+    std::string what = "the file ends after " + std::to_string(entries) + " table entries; ";
+    if (!three_d)
+      what += "LUT_1D_SIZE (line " + std::to_string(size_line) + ") gives " + std::to_string(t.size_1d);
+    else
+      what += "the table sizes give " + std::to_string(t.size_1d + n3);
+    return fail_at(last, what);
+  }
+  // A table's own input range wins over the file's domain.
+  const bool first_is_1d = t.size_1d != 0;
+  double* first_lo = first_is_1d ? t.lo_1d : t.lo_3d;
+  double* first_hi = first_is_1d ? t.hi_1d : t.hi_3d;
+  const bool own_range = first_is_1d ? range_1d_given : range_3d_given;
+  for (int k = 0; k < 3; ++k) {
+    if (domain_given && !own_range) first_lo[k] = domain_lo[k], first_hi[k] = domain_hi[k];
+    if (range_1d_given && first_is_1d) t.lo_1d[k] = range_1d[0], t.hi_1d[k] = range_1d[1];
+  }
+  for (int k = 0; k < 3; ++k) {
+    if ((t.size_1d && !(t.hi_1d[k] > t.lo_1d[k])) || (three_d && !(t.hi_3d[k] > t.lo_3d[k])))
+      return fail_at(domain_line, "the domain's maximum is not above its minimum");
+  }
+  *out = std::move(t);
+  return true;
+}
+
+}  // namespace qiro

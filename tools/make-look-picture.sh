@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes docs/images/match.png: the test scene of presets/test_scene.py, the
+# dusk picture of presets/dusk_scene.py as a reference of another mood, and
+# the scene matched to it: curves made by the converter's --match (the
+# Windows program, under Wine) and applied by the real module in the preview
+# program, laid out with labels by gallery_sheet.
+# Usage: tools/make-look-picture.sh [OUT.png]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/configure.sh"
+build="$qiro_build"
+out=${1:-$root/docs/images/match.png}
+
+bash "$root/tools/install-deps.sh"
+qiro_configure_win32
+cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet qiro_tonecurve_convert -j6 >/dev/null
+preview="$build/win32/preview/qiro_tonecurve_preview.exe"
+sheet="$build/win32/presets/gallery_sheet.exe"
+convert="$build/win32/convert/qiro_tonecurve_convert.exe"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+python3 "$root/presets/test_scene.py" "$tmp/scene.png" 256 160
+python3 "$root/presets/dusk_scene.py" "$tmp/dusk.png" 256 160
+# Curves 1, 2 and 3 of a project block are the matched red, green and blue.
+printf 'require "qiro_tonecurve"\nQiro.set_tonecurve(pixels, width, height, Qiro.get_tonecurve(1), Qiro.get_tonecurve(2), Qiro.get_tonecurve(3))\n' \
+  >"$tmp/apply.lua"
+
+render() {
+  wine "$convert" --match "Z:$tmp/scene.png" "Z:$tmp/dusk.png" "Z:$tmp/matched" | tr -d '\r'
+  python3 -c 'import sys
+d = sys.argv[1]
+block = b"".join(open(d + "/matched." + c + ".tcdata", "rb").read() for c in ("red", "green", "blue"))
+open(d + "/matched.qiro_curves", "wb").write(block + bytes(range(256)) * 47)' "$tmp"
+  wine "$preview" --curves "Z:$tmp/matched.qiro_curves" --script "Z:$tmp/apply.lua" --snapshot "Z:$tmp/after.png" \
+    "Z:$tmp/scene.png" | tr -d '\r'
+  wine "$sheet" "Z:$tmp/sheet.png" 3 "Z:$tmp/scene.png" "before" "Z:$tmp/dusk.png" "reference" \
+    "Z:$tmp/after.png" "matched (--match)" | tr -d '\r'
+}
+source "$root/tools/xvfb.sh"
+qiro_xvfb bash -c "$(declare -p tmp preview sheet convert); $(declare -f render); set -eo pipefail; render"
+mkdir -p "$(dirname "$out")"
+cp "$tmp/sheet.png" "$out"
+echo "make-look-picture: $out"
