@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The benchmark command (not part of the tests): installs OpenCV if missing,
 # builds the kernel benchmark natively (-O2, Release) in build/bench and runs
-# it, printing the tables; then times the 32-bit module's kernel under Wine,
-# and set_tonecurve called from Lua (Windows lua.exe under Wine) against a
-# plain mapping loop in a Lua C function.
+# it, printing the tables, and the nearest curves to a 65^3 table; then times
+# the 32-bit module's kernel and the 32-bit converter's work on that table
+# under Wine, and set_tonecurve called from Lua (Windows lua.exe under Wine)
+# against a plain mapping loop in a Lua C function.
 # Arguments go to the native benchmark, e.g. --benchmark_filter=1920x1080.
 qiro_deps_options=(--bench)
 source "$(dirname "$0")/job-start.sh"
