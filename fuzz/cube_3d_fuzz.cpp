@@ -16,15 +16,15 @@
 
 namespace {
 
-// The numbers of every line that starts with neither a letter nor '#',
-// comments cut, read by strtod (the reader took only words from_chars reads
+// The numbers of every line (ended by LF, CR or both) that starts with
+// neither a letter nor '#', comments cut, read by strtod (the reader took only words from_chars reads
 // whole, which strtod reads the same way in the C locale).
 FUZZ_MODEL std::vector<double> plain_entries(const char* text, std::size_t size) {
   std::vector<double> v;
-  std::size_t p = 0;
+  std::size_t p = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;  // a byte-order mark
   while (p < size) {
     std::size_t e = p;
-    while (e < size && text[e] != '\n') ++e;
+    while (e < size && text[e] != '\n' && text[e] != '\r') ++e;  // CRLF: an empty line between
     std::string line(text + p, e - p);
     p = e + 1;
     line = line.substr(0, line.find('#'));
