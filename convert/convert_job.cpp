@@ -228,7 +228,9 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir, boo
   if (!acv && !ends_with(input, ".cube"))
     return failed(1, input + ": not an .acv or .cube file (by its name)");
   std::string bytes, error;
-  if (!read_whole(input, &bytes, &error)) return failed(1, error);
+  // A .cube may be a large 3D table, which is refused with the nearest
+  // curves on offer rather than for its size.
+  if (!read_whole(input, &bytes, &error, acv ? kMaxInput : kMaxTable)) return failed(1, error);
 
   const std::string dir = outdir ? *outdir : folder_of(input);
   const std::string name = name_of(input);

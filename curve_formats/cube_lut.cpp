@@ -1,5 +1,6 @@
 #include "curve_formats/cube_lut.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "curve_formats/cube_tables.h"
@@ -9,7 +10,6 @@ namespace qiro {
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error) {
   CubeTables t;
   if (!read_cube_tables(text, size, CubeWanted::one_d, &t, error)) return false;
-  // The entries as written: only what they interpolate to is clamped.
   for (int k = 0; k < 3; ++k) rgb[k] = curve_from_entries(t.table_1d[k], t.lo_1d[k], t.hi_1d[k]);
   return true;
 }

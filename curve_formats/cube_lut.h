@@ -2,10 +2,10 @@
 // `#` comments, TITLE "...", LUT_1D_SIZE N (2 to 65536), DOMAIN_MIN r g b and
 // DOMAIN_MAX r g b (0 and 1 unless given) or LUT_1D_INPUT_RANGE lo hi, then
 // N lines of red, green and blue outputs for evenly spaced inputs over the
-// domain (curve_formats/cube_tables.h reads them). Other keywords before the
-// table are ignored; a 3D table is refused, naming --approximate. Keywords
-// are upper case; a UTF-8 byte-order mark is skipped, and lines may end in
-// LF, CRLF or CR.
+// domain (curve_formats/cube_tables.h reads them). Keywords are upper case;
+// other keywords before the table are ignored; a 3D table is refused, naming
+// --approximate. A UTF-8 byte-order mark is skipped, and lines may end in LF,
+// CRLF or CR.
 #ifndef QIRO_CURVE_FORMATS_CUBE_LUT_H
 #define QIRO_CURVE_FORMATS_CUBE_LUT_H
 
@@ -17,17 +17,17 @@
 
 namespace qiro {
 
-// The three channels' curves of a 1D table: input level i is the value
-// i/255, interpolated linearly between the entries as written (they may
-// leave 0..1) and held at the end entries outside the domain; only the
-// interpolated value is clamped to 0..1, and level v*255 rounded by
-// round_level (halves up). On failure returns false and sets `error` to
-// one line: "line N: " and what is wrong.
+// The three channels' curves of a 1D table (see curve_from_entries). On
+// failure returns false and sets `error` to one line: "line N: " and what
+// is wrong.
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error);
 
 // One channel's curve from its table entries (at least two), evenly spaced
-// over the inputs lo..hi (hi above lo): the interpolation and rounding
-// parse_cube applies, for any reader that has a channel's entries. That is
+// over the inputs lo..hi (hi above lo): input level i is the value i/255,
+// interpolated linearly between the entries as they are (they may leave
+// 0..1) and held at the end entries outside lo..hi; only the result is
+// clamped to 0..1, and level v*255 rounded by round_level (halves up).
+// What parse_cube applies, for any reader that has a channel's entries:
 // level_of(entry_at(entries, entry_position(i, lo, hi, n))) for each level i.
 Curve256 curve_from_entries(std::span<const double> entries, double lo, double hi);
 
@@ -37,8 +37,8 @@ double entry_position(int level, double lo, double hi, std::size_t n);
 // The entries linearly interpolated at index position t, held at the end
 // entries outside them.
 double entry_at(std::span<const double> entries, double t);
-// A value as a level: clamped to 0..1, times 255, rounded half up
-// (round_level).
+// A value as a level: round_level(v * 255), so clamped to 0..1 and rounded
+// half up.
 std::uint8_t level_of(double v);
 
 // A 256-entry 1D table of the three curves, with enough digits that

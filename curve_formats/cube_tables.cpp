@@ -9,6 +9,23 @@ namespace qiro {
 namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The keywords of the format, all upper case.
+const char* const kKeywords[] = {"TITLE", "LUT_1D_SIZE", "DOMAIN_MIN", "DOMAIN_MAX", "LUT_1D_INPUT_RANGE",
+                                 "LUT_3D_SIZE", "LUT_3D_INPUT_RANGE"};
+
+// The keyword a word is in other letter case, or "".
+std::string keyword_in_other_case(std::string_view w) {
+  std::string up(w);
+  for (char& c : up)
+    if (is_lower(c)) c = static_cast<char>(c - 'a' + 'A');
+  if (up == w) return "";
+  for (const char* k : kKeywords)
+    if (up == k) return up;
+  return "";
+}
 
 // The words of one line (comment removed); more than kMaxWords are counted,
 // not kept, since no line of the format has that many.
@@ -60,25 +77,6 @@ std::string quoted(std::string_view w) {
   return q;
 }
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-
-// The keywords the tables' lines may start with; all of them upper case.
-const char* const kKeywords[] = {"TITLE",      "LUT_1D_SIZE",        "LUT_3D_SIZE",       "DOMAIN_MIN",
-                                 "DOMAIN_MAX", "LUT_1D_INPUT_RANGE", "LUT_3D_INPUT_RANGE"};
-
-// A keyword written with lower-case letters (not part of the format), or
-// else "".
-std::string keyword_in_wrong_case(std::string_view key) {
-  std::string up(key);
-  for (char& c : up)
-    if (is_lower(c)) c = static_cast<char>(c - 'a' + 'A');
-  if (up == key) return "";
-  for (const char* k : kKeywords)
-    if (up == k) return quoted(key) + ": keywords are upper case (" + up + ")";
-  return "";
-}
-
 }  // namespace
 
 bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, CubeTables* out,
@@ -90,7 +88,8 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
   double domain_lo[3] = {0, 0, 0}, domain_hi[3] = {1, 1, 1};
   double range_1d[2] = {0, 1};
   long entries = 0;  // table lines read so far
-  int size_line = 0, domain_line = 0;  // where the sizes and ranges were given
+  // Where each size and range was given, for the messages at the end.
+  int size_1d_line = 0, size_3d_line = 0, domain_line = 0, range_1d_line = 0, range_3d_line = 0;
   const char* p = text;
   const char* end = text + size;
   // A UTF-8 byte-order mark, as editors on Windows write.
@@ -115,8 +114,8 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     p = eol == end ? end : eol + (*eol == '\r' && eol + 1 < end && eol[1] == '\n' ? 2 : 1);
     if (w.count == 0) continue;
     const std::string_view key = w.w[0];
-    const std::string wrong_case = keyword_in_wrong_case(key);
-    if (!wrong_case.empty()) return fail(wrong_case);
+    const std::string other_case = keyword_in_other_case(key);
+    if (!other_case.empty()) return fail(quoted(key) + ": keywords are upper case (" + other_case + ")");
     if (is_lower(key[0])) return fail(quoted(key) + " is neither a number nor a keyword (keywords are upper case)");
     if (!is_upper(key[0])) {
       const long n3 = t.size_3d * t.size_3d * t.size_3d;
@@ -149,13 +148,13 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
         return fail("LUT_3D_SIZE: a 3D table cannot be made into curves exactly (--approximate gives the nearest)");
       if (!whole_size(w, kMaxCube3DSize, &t.size_3d))
         return fail("LUT_3D_SIZE needs one whole number from 2 to " + std::to_string(kMaxCube3DSize));
-      size_line = line_no;
+      size_3d_line = line_no;
       continue;
     }
     if (key == "LUT_1D_SIZE") {
       if (!whole_size(w, kMaxCube1DSize, &t.size_1d))
         return fail("LUT_1D_SIZE needs one whole number from 2 to " + std::to_string(kMaxCube1DSize));
-      if (!three_d) size_line = line_no;
+      size_1d_line = line_no;
       continue;
     }
     if (key == "DOMAIN_MIN" || key == "DOMAIN_MAX") {
@@ -174,28 +173,31 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
         return fail(std::string(key) + " needs two numbers");
       if (key == "LUT_1D_INPUT_RANGE") {
         range_1d[0] = a, range_1d[1] = b, range_1d_given = true;
+        range_1d_line = line_no;
       } else {
         for (int k = 0; k < 3; ++k) t.lo_3d[k] = a, t.hi_3d[k] = b;
         range_3d_given = true;
+        range_3d_line = line_no;
       }
-      domain_line = line_no;
       continue;
     }
     // Keywords of other tools (LUT_IN_VIDEO_RANGE and the like) say nothing
     // the curves can use.
   }
-  // What is missing at the end is reported at the file's last line.
-  const int last = line_no ? line_no : 1;
+  const int last_line = line_no ? line_no : 1;
   if ((three_d ? t.size_3d : t.size_1d) == 0)
-    return fail_at(last, std::string("the file ends without a ") + size_key + " line");
+    return fail_at(last_line, std::string("the file ends without a ") + size_key + " line");
   const long n3 = three_d ? t.size_3d * t.size_3d * t.size_3d : 0;
   if (entries != t.size_1d + n3) {
-    std::string what = "the file ends after " + std::to_string(entries) + " table entries; ";
-    if (!three_d)
-      what += "LUT_1D_SIZE (line " + std::to_string(size_line) + ") gives " + std::to_string(t.size_1d);
-    else
-      what += "the table sizes give " + std::to_string(t.size_1d + n3);
-    return fail_at(last, what);
+    std::string sizes = "LUT_1D_SIZE (line " + std::to_string(size_1d_line) + ") gives ";
+    if (three_d) {
+      sizes = "LUT_3D_SIZE (line " + std::to_string(size_3d_line) + ") gives ";
+      if (t.size_1d)
+        sizes = "LUT_1D_SIZE (line " + std::to_string(size_1d_line) + ") and LUT_3D_SIZE (line " +
+                std::to_string(size_3d_line) + ") give ";
+    }
+    return fail_at(last_line, "the file ends after " + std::to_string(entries) + " table entries; " + sizes +
+                                  std::to_string(t.size_1d + n3));
   }
   // A table's own input range wins over the file's domain.
   const bool first_is_1d = t.size_1d != 0;
@@ -206,9 +208,11 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     if (domain_given && !own_range) first_lo[k] = domain_lo[k], first_hi[k] = domain_hi[k];
     if (range_1d_given && first_is_1d) t.lo_1d[k] = range_1d[0], t.hi_1d[k] = range_1d[1];
   }
+  const int line_1d = range_1d_given ? range_1d_line : domain_line;
+  const int line_3d = range_3d_given ? range_3d_line : domain_line;
   for (int k = 0; k < 3; ++k) {
-    if ((t.size_1d && !(t.hi_1d[k] > t.lo_1d[k])) || (three_d && !(t.hi_3d[k] > t.lo_3d[k])))
-      return fail_at(domain_line, "the domain's maximum is not above its minimum");
+    if (t.size_1d && !(t.hi_1d[k] > t.lo_1d[k])) return fail_at(line_1d, "the domain's maximum is not above its minimum");
+    if (three_d && !(t.hi_3d[k] > t.lo_3d[k])) return fail_at(line_3d, "the domain's maximum is not above its minimum");
   }
   *out = std::move(t);
   return true;

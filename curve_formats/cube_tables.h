@@ -1,14 +1,13 @@
 // The tables of a .cube text file as written: a 1D table (alone, or as the
 // shaper in front of a 3D table) and a 3D table, with their input ranges.
 //
-// Lines: `#` comments, TITLE "...", LUT_1D_SIZE N (2 to 65536),
+// Lines (ending in LF, CRLF or CR; a UTF-8 byte-order mark first is
+// skipped): `#` comments, TITLE "...", LUT_1D_SIZE N (2 to 65536),
 // LUT_3D_SIZE N (2 to 129), DOMAIN_MIN r g b and DOMAIN_MAX r g b (the input
 // range of the file's first table), LUT_1D_INPUT_RANGE lo hi and
-// LUT_3D_INPUT_RANGE lo hi (0 and 1 unless given); other keywords are
-// ignored, and keywords are upper case (one written otherwise is refused).
-// Then the entries, three numbers a line: the 1D table's first, then the 3D
-// table's with the red index changing fastest. A UTF-8 byte-order mark is
-// skipped; lines end in LF, CRLF or CR.
+// LUT_3D_INPUT_RANGE lo hi (0 and 1 unless given); keywords are upper case,
+// other keywords are ignored. Then the entries, three numbers a line: the
+// 1D table's first, then the 3D table's with the red index changing fastest.
 #ifndef QIRO_CURVE_FORMATS_CUBE_TABLES_H
 #define QIRO_CURVE_FORMATS_CUBE_TABLES_H
 
@@ -35,8 +34,8 @@ enum class CubeWanted {
   three_d,  // a 3D table, with or without a 1D shaper before it
 };
 
-// Reads the tables. On failure returns false and sets `error` to one line:
-// "line N: " and what is wrong.
+// Reads the tables. On failure returns false and sets `error` to what is
+// wrong (one line, with the line number where there is one).
 bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, CubeTables* out,
                       std::string* error);
 

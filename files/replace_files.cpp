@@ -63,9 +63,15 @@ std::string temporary_name(const std::string& target, int attempt) {
 std::string kept_name(const std::string& target, int attempt) { return temporary_name(target, attempt) + ".old"; }
 
 #ifdef _WIN32
-FileSteps::Kind FileSteps::kind(const std::string& path) {
+FileSteps::Kind FileSteps::kind(const std::string& path, std::string* error) {
   const DWORD a = GetFileAttributesW(to_utf16(path).c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::absent : Kind::other;
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    // A missing folder on the way is left for the writing to report.
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return Kind::absent;
+    *error = system_error_text(code);
+    return Kind::unknown;
+  }
   return a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? Kind::other : Kind::file;
 }
 
@@ -109,9 +115,14 @@ bool FileSteps::remove(const std::string& path, std::string* error) {
   return false;
 }
 #else
-FileSteps::Kind FileSteps::kind(const std::string& path) {
+FileSteps::Kind FileSteps::kind(const std::string& path, std::string* error) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Kind::absent : Kind::other;
+  if (::lstat(path.c_str(), &st) != 0) {
+    // A missing folder on the way is left for the writing to report.
+    if (errno == ENOENT || errno == ENOTDIR) return Kind::absent;
+    *error = last_system_error();
+    return Kind::unknown;
+  }
   return S_ISREG(st.st_mode) ? Kind::file : Kind::other;
 }
 
@@ -193,10 +204,13 @@ bool replace_files(const std::vector<OutputFile>& files, std::string* error, Fil
     return false;
   };
 
-  // Only files are replaced: a folder or device of a target's name stays.
+  // Only files are replaced: a folder, device or link of a target's name
+  // stays, and so does what the system cannot tell.
   for (Target& t : targets) {
-    const FileSteps::Kind k = steps.kind(t.file->path);
-    if (k == FileSteps::Kind::other) return give_up(t.file->path + ": cannot replace (a folder or device has that name)");
+    std::string why;
+    const FileSteps::Kind k = steps.kind(t.file->path, &why);
+    if (k == FileSteps::Kind::other) return give_up(t.file->path + ": cannot replace (it is a folder, device or link)");
+    if (k == FileSteps::Kind::unknown) return give_up(t.file->path + ": cannot replace (" + why + ")");
     t.existed = k == FileSteps::Kind::file;
   }
   for (Target& t : targets) {

@@ -34,8 +34,10 @@ std::string kept_name(const std::string& target, int attempt);
 class FileSteps {
  public:
   virtual ~FileSteps() = default;
-  enum class Kind { absent, file, other };
-  virtual Kind kind(const std::string& path);
+  // What has the name now; `unknown` when the system cannot tell, with its
+  // reason in `error`.
+  enum class Kind { absent, file, other, unknown };
+  virtual Kind kind(const std::string& path, std::string* error);
   // Creates `path` only if nothing has that name; `exists` tells that case.
   virtual bool write_new(const std::string& path, const std::string& bytes, bool* exists, std::string* error);
   // Renames `from` to `to` only if nothing has that name.

@@ -16,19 +16,24 @@
 
 namespace {
 
-// The numbers of every line (ended by LF, CR or both) that starts with
-// neither a letter nor '#', comments cut, read by strtod (the reader took only words from_chars reads
-// whole, which strtod reads the same way in the C locale).
+// The numbers of every line that starts with neither a letter nor '#',
+// comments cut, read by strtod (the reader took only words from_chars reads
+// whole, which strtod reads the same way in the C locale). Lines end in LF,
+// CRLF or CR; a UTF-8 byte-order mark first is no part of the text.
 FUZZ_MODEL std::vector<double> plain_entries(const char* text, std::size_t size) {
+  std::string all(text, size);
+  if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) all.erase(0, 3);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i] == '\r') all[i] = i + 1 < all.size() && all[i + 1] == '\n' ? ' ' : '\n';
   std::vector<double> v;
-  std::size_t p = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;  // a byte-order mark
-  while (p < size) {
-    std::size_t e = p;
-    while (e < size && text[e] != '\n' && text[e] != '\r') ++e;  // CRLF: an empty line between
-    std::string line(text + p, e - p);
+  std::size_t p = 0;
+  while (p < all.size()) {
+    std::size_t e = all.find('\n', p);
+    if (e == std::string::npos) e = all.size();
+    std::string line = all.substr(p, e - p);
     p = e + 1;
     line = line.substr(0, line.find('#'));
-    std::size_t w = line.find_first_not_of(" \t\r\f\v");
+    std::size_t w = line.find_first_not_of(" \t\f\v");
     if (w == std::string::npos) continue;
     const char first = line[w];
     if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) continue;

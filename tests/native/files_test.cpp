@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "files/file_info.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
@@ -180,6 +181,25 @@ TEST_F(ReplaceFiles, AFailedRestoreNamesWhatChangedAndWhereTheOldContentIs) {
   EXPECT_NE(error.find(path("a") + " is changed, its old content is in " + kept), std::string::npos) << error;
   const auto now = folder();
   EXPECT_EQ(now, (std::map<std::string, std::string>{{"a", "new a"}, {name_of(kept), "old a"}, {"c", "old c"}}));
+}
+
+// The same file under two names is told apart from two files with the same bytes.
+TEST_F(ReadFile, FileInfoKnowsFoldersSizesAndOneFileUnderTwoNames) {
+  const std::string file = dir_ + "/pic.png", link = dir_ + "/link.png", copy = dir_ + "/copy.png";
+  std::ofstream(file, std::ios::binary) << "1234";
+  std::ofstream(copy, std::ios::binary) << "1234";
+  std::filesystem::create_hard_link(file, link);
+  FileInfo a, b, c, folder, none;
+  std::string error;
+  ASSERT_TRUE(file_info(file, &a, &error) && file_info(link, &b, &error) && file_info(copy, &c, &error));
+  ASSERT_TRUE(file_info(dir_, &folder, &error) && file_info(dir_ + "/none/x", &none, &error));
+  EXPECT_TRUE(a.exists && !a.folder && a.size == 4);
+  EXPECT_TRUE(folder.exists && folder.folder);
+  EXPECT_FALSE(none.exists);
+  EXPECT_TRUE(same_file(a, b));
+  EXPECT_TRUE(same_file(a, a));
+  EXPECT_FALSE(same_file(a, c));
+  EXPECT_FALSE(same_file(none, none));
 }
 
 }  // namespace
