@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "files/file_info.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 
@@ -72,6 +73,25 @@ TEST_F(ReadFile, WholeFileOrWhyNot) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(read_file(folder, 6, &bytes, &error), ReadStatus::failed);
   EXPECT_EQ(error, "it is a folder");
+}
+
+// The same file under two names is told apart from two files with the same bytes.
+TEST_F(ReadFile, FileInfoKnowsFoldersSizesAndOneFileUnderTwoNames) {
+  const std::string file = dir_ + "/pic.png", link = dir_ + "/link.png", copy = dir_ + "/copy.png";
+  std::ofstream(file, std::ios::binary) << "1234";
+  std::ofstream(copy, std::ios::binary) << "1234";
+  std::filesystem::create_hard_link(file, link);
+  FileInfo a, b, c, folder, none;
+  std::string error;
+  ASSERT_TRUE(file_info(file, &a, &error) && file_info(link, &b, &error) && file_info(copy, &c, &error));
+  ASSERT_TRUE(file_info(dir_, &folder, &error) && file_info(dir_ + "/none/x", &none, &error));
+  EXPECT_TRUE(a.exists && !a.folder && a.size == 4);
+  EXPECT_TRUE(folder.exists && folder.folder);
+  EXPECT_FALSE(none.exists);
+  EXPECT_TRUE(same_file(a, b));
+  EXPECT_TRUE(same_file(a, a));
+  EXPECT_FALSE(same_file(a, c));
+  EXPECT_FALSE(same_file(none, none));
 }
 
 }  // namespace

@@ -293,9 +293,13 @@ preview::Image picture(int w, int h, int (*f)(int)) {
 void pictures_give_fitted_and_matched_curves() {
   clear_folder();
   int (*curve)(int) = [](int i) { return i < 64 ? 0 : i < 192 ? 2 * (i - 64) : 255; };
-  CHECK(preview::save_png(path("before.png"), picture(32, 24, [](int i) { return i; })));
-  CHECK(preview::save_png(path("after.png"), picture(32, 24, curve)));
-  CHECK(preview::save_png(path("reference.png"), picture(64, 48, curve)));
+  std::string why;
+  auto png = [&why](const std::string& file, const preview::Image& image) {
+    return preview::save_picture(file, preview::PictureFormat::png, image, why);
+  };
+  CHECK(png(path("before.png"), picture(32, 24, [](int i) { return i; })));
+  CHECK(png(path("after.png"), picture(32, 24, curve)));
+  CHECK(png(path("reference.png"), picture(64, 48, curve)));
   const Run fit = run("--fit \"" + path("before.png") + "\" \"" + path("after.png") + "\" \"" + path("fitted") + "\"",
                       CREATE_NEW_CONSOLE);
   CHECK_EQ(fit.exit_code, 0u);
