@@ -5,14 +5,7 @@
 
 namespace qiro {
 
-std::wstring to_utf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, w.data(), n);
-  return w;
-}
+std::wstring to_utf16(std::string_view utf8) { return code_page_to_utf16(CP_UTF8, utf8); }
 
 std::string to_utf8(std::wstring_view utf16) {
   if (utf16.empty()) return {};
@@ -21,6 +14,27 @@ std::string to_utf8(std::wstring_view utf16) {
   std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
   if (n > 0) WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, s.data(), n, nullptr, nullptr);
   return s;
+}
+
+std::wstring code_page_to_utf16(unsigned code_page, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(code_page, 0, bytes.data(), size, w.data(), n);
+  return w;
+}
+
+bool utf16_to_code_page(unsigned code_page, std::wstring_view text, std::string* bytes) {
+  bytes->clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  BOOL lost = FALSE;
+  const int n = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, &lost);
+  if (n <= 0 || lost) return false;
+  bytes->resize(static_cast<std::size_t>(n));
+  return WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, text.data(), size, bytes->data(), n, nullptr, &lost) == n &&
+         !lost;
 }
 
 std::vector<std::string> utf8_arguments() {

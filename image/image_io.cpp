@@ -1,7 +1,13 @@
 #include "image/image_io.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <wincodec.h>
+
+#include <utility>
+
+#include "files/replace_files.h"
+#include "files/utf16.h"
 
 namespace preview {
 
@@ -21,14 +27,6 @@ bool factory(Com<IWICImagingFactory>& f) {
                                     IID_IWICImagingFactory, reinterpret_cast<void**>(f.out())));
 }
 
-// WIC takes UTF-16 paths.
-std::wstring wide(const std::string& s) {
-  int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 1 ? static_cast<std::size_t>(n - 1) : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-  return w;
-}
-
 }  // namespace
 
 bool load_image(const std::string& path, Image& out, std::string& error) {
@@ -38,7 +36,7 @@ bool load_image(const std::string& path, Image& out, std::string& error) {
   Com<IWICFormatConverter> conv;
   error = "cannot be read as a picture";
   if (!factory(f)) return false;
-  if (FAILED(f->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
+  if (FAILED(f->CreateDecoderFromFilename(qiro::to_utf16(path).c_str(), nullptr, GENERIC_READ,
                                           WICDecodeMetadataCacheOnDemand, decoder.out())))
     return false;
   if (FAILED(decoder->GetFrame(0, frame.out()))) return false;
@@ -62,28 +60,66 @@ bool load_image(const std::string& path, Image& out, std::string& error) {
   return true;
 }
 
-bool save_png(const std::string& path, const Image& image) {
+bool encode_picture(PictureFormat format, const Image& image, std::string& bytes, std::string& error) {
+  const GUID* container = format == PictureFormat::png    ? &GUID_ContainerFormatPng
+                          : format == PictureFormat::bmp  ? &GUID_ContainerFormatBmp
+                          : format == PictureFormat::jpeg ? &GUID_ContainerFormatJpeg
+                          : format == PictureFormat::tiff ? &GUID_ContainerFormatTiff
+                                                          : nullptr;
+  error = "cannot encode the picture";
+  if (!container) {
+    error = std::string("no picture format chosen; one of ") + kPictureExtensions;
+    return false;
+  }
   Com<IWICImagingFactory> f;
-  Com<IWICStream> stream;
+  Com<IStream> memory;
   Com<IWICBitmapEncoder> encoder;
   Com<IWICBitmapFrameEncode> frame;
-  if (!factory(f)) return false;
-  if (FAILED(f->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromFilename(wide(path).c_str(), GENERIC_WRITE)))
-    return false;
-  if (FAILED(f->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
-      FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) ||
-      FAILED(encoder->CreateNewFrame(frame.out(), nullptr)) || FAILED(frame->Initialize(nullptr)) ||
+  Com<IPropertyBag2> options;
+  if (!factory(f) || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, memory.out()))) return false;
+  if (FAILED(f->CreateEncoder(*container, nullptr, encoder.out())) ||
+      FAILED(encoder->Initialize(memory.p, WICBitmapEncoderNoCache)) ||
+      FAILED(encoder->CreateNewFrame(frame.out(), options.out())) || FAILED(frame->Initialize(options.p)) ||
       FAILED(frame->SetSize(image.width, image.height)))
     return false;
-  WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-  if (FAILED(frame->SetPixelFormat(&format))) return false;
-  if (format != GUID_WICPixelFormat32bppBGRA) return false;  // no silent conversion
+  // The encoder answers with the nearest pixel format it writes (24-bit
+  // BGR for JPEG); the pixels are converted to it.
+  WICPixelFormatGUID pixels = GUID_WICPixelFormat32bppBGRA;
+  if (FAILED(frame->SetPixelFormat(&pixels))) return false;
   const UINT stride = static_cast<UINT>(image.width) * 4;
-  if (FAILED(frame->WritePixels(image.height, stride, stride * image.height,
-                                const_cast<BYTE*>(image.bgra.data()))))
+  BYTE* data = const_cast<BYTE*>(image.bgra.data());
+  if (pixels == GUID_WICPixelFormat32bppBGRA) {
+    if (FAILED(frame->WritePixels(image.height, stride, stride * image.height, data))) return false;
+  } else {
+    Com<IWICBitmap> bitmap;
+    Com<IWICFormatConverter> conv;
+    if (FAILED(f->CreateBitmapFromMemory(image.width, image.height, GUID_WICPixelFormat32bppBGRA, stride,
+                                         stride * image.height, data, bitmap.out())) ||
+        FAILED(f->CreateFormatConverter(conv.out())) ||
+        FAILED(conv->Initialize(bitmap.p, pixels, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                WICBitmapPaletteTypeCustom)) ||
+        FAILED(frame->WriteSource(conv.p, nullptr)))
+      return false;
+  }
+  if (FAILED(frame->Commit()) || FAILED(encoder->Commit())) return false;
+  HGLOBAL global = nullptr;
+  STATSTG stat{};
+  if (FAILED(GetHGlobalFromStream(memory.p, &global)) || FAILED(memory->Stat(&stat, STATFLAG_NONAME))) return false;
+  const void* p = GlobalLock(global);
+  if (!p) return false;
+  bytes.assign(static_cast<const char*>(p), static_cast<std::size_t>(stat.cbSize.QuadPart));
+  GlobalUnlock(global);
+  error.clear();
+  return true;
+}
+
+bool save_picture(const std::string& path, PictureFormat format, const Image& image, std::string& error) {
+  std::string bytes;
+  if (!encode_picture(format, image, bytes, error)) {
+    error = path + ": " + error;
     return false;
-  return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  }
+  return qiro::replace_files({{path, std::move(bytes)}}, &error);
 }
 
 Image test_picture(int width, int height) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "image/picture_format.h"
+
 namespace preview {
 
 struct Image {
@@ -15,7 +17,7 @@ struct Image {
   std::vector<std::uint8_t> bgra;  // width * height * 4 bytes
 };
 
-// Paths are ANSI strings, as everywhere else in the preview.
+// Paths are UTF-8.
 // The most pixels a picture may have: the preview holds three copies of it
 // in a 32-bit process.
 constexpr unsigned long long MAX_PICTURE_PIXELS = 40'000'000;
@@ -23,8 +25,12 @@ constexpr unsigned long long MAX_PICTURE_PIXELS = 40'000'000;
 // Any format WIC decodes (PNG, BMP, JPEG, ...). Returns false with a reason
 // on failure; may throw std::bad_alloc.
 bool load_image(const std::string& path, Image& out, std::string& error);
-// Writes a PNG. Returns false on failure.
-bool save_png(const std::string& path, const Image& image);
+// The picture in the given format's bytes (JPEG and BMP without alpha).
+// False with a reason on failure.
+bool encode_picture(PictureFormat format, const Image& image, std::string& bytes, std::string& error);
+// Encodes and writes the file whole: a new file beside it first, then moved
+// over it, so a failure leaves what was there. False with a reason.
+bool save_picture(const std::string& path, PictureFormat format, const Image& image, std::string& error);
 
 // A built-in test picture: hue bands over a grey ramp.
 Image test_picture(int width, int height);

@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   }
   preview::Image sheet;
   if (rc == 0 && !compose(tiles, labels, columns, sheet)) rc = fail("the system refused a drawing object");
-  if (rc == 0 && !preview::save_png(argv[1], sheet)) rc = fail(std::string("cannot write ") + argv[1]);
+  std::string why;
+  if (rc == 0 && !preview::save_picture(argv[1], preview::PictureFormat::png, sheet, why)) rc = fail(why);
   CoUninitialize();
   return rc;
 }

@@ -3,8 +3,11 @@
 #include <commctrl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
+
+#include "files/console_text.h"
+#include "files/file_info.h"
+#include "files/utf16.h"
 
 namespace preview {
 
@@ -40,7 +43,7 @@ void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(name ? IDCANCEL : IDOK, BN_CLICKED), 0);
     return;
   }
-  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(g_answer.path.c_str()));
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(qiro::to_utf16(g_answer.path).c_str()));
   PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
   g_answer.answered = true;
 }
@@ -140,13 +143,16 @@ Image capture_client(HWND window) {
 
 bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error) {
   // The file dialog takes only a plain Windows path: no forward slashes.
-  char full[MAX_PATH];
-  DWORD n = GetFullPathNameA(out_arg.c_str(), MAX_PATH, full, nullptr);
-  if (n == 0 || n >= MAX_PATH) {
-    error = "bad output folder " + out_arg;
+  // It is the module's, with ANSI names, so the folder must have one.
+  std::wstring full(MAX_PATH, L'\0');
+  const DWORD n = GetFullPathNameW(qiro::to_utf16(out_arg).c_str(), MAX_PATH, full.data(), nullptr);
+  std::string ansi;
+  if (n == 0 || n >= MAX_PATH || !qiro::utf16_to_code_page(CP_ACP, std::wstring_view(full.data(), n), &ansi)) {
+    error = "output folder " + out_arg + ": the module's save dialog needs a full path under " +
+            std::to_string(MAX_PATH) + " characters in the ANSI code page";
     return false;
   }
-  const std::string out_dir = full;
+  const std::string out_dir = qiro::to_utf8(std::wstring_view(full.data(), n));
   const std::string curve_file = out_dir + "\\s_curve.tcdata";
   const std::string shot = out_dir + "\\settings.png";
   const std::string before = out_dir + "\\before.png";
@@ -181,7 +187,7 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   pump();
 
   // The save button, through the real save dialog.
-  DeleteFileA(curve_file.c_str());
+  DeleteFileW(qiro::to_utf16(curve_file).c_str());
   g_answer.path = curve_file;
   g_answer.answered = false;
   g_answer.hook = SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, GetCurrentThreadId());
@@ -190,9 +196,9 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   UnhookWindowsHookEx(g_answer.hook);
   g_answer.hook = nullptr;
   pump();
-  WIN32_FILE_ATTRIBUTE_DATA attrs;
-  if (!g_answer.answered || g_answer.refused || !GetFileAttributesExA(curve_file.c_str(), GetFileExInfoStandard, &attrs) ||
-      attrs.nFileSizeLow != 256) {
+  qiro::FileInfo saved;
+  if (!g_answer.answered || g_answer.refused || !qiro::file_info(curve_file, &saved, &error) || !saved.exists ||
+      saved.size != 256) {
     error = "the save dialog did not write " + curve_file;
     return false;
   }
@@ -207,18 +213,15 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   const std::string effect_shot = out_dir + "\\effect.png";
   if (host.effect_window()) {
     if (!move_effect_track(host, error)) return false;
-    if (!save_png(effect_shot, capture_client(host.effect_window()))) {
-      error = "cannot write " + effect_shot;
-      return false;
-    }
+    if (!save_picture(effect_shot, PictureFormat::png, capture_client(host.effect_window()), error)) return false;
   }
-  if (!save_png(shot, capture_client(host.settings_window())) ||
-      !save_png(before, host.original()) || !save_png(after, host.rendered())) {
-    error = "cannot write the pictures to " + out_dir;
+  if (!save_picture(shot, PictureFormat::png, capture_client(host.settings_window()), error) ||
+      !save_picture(before, PictureFormat::png, host.original(), error) ||
+      !save_picture(after, PictureFormat::png, host.rendered(), error))
     return false;
-  }
-  std::printf("curve file: %s\nscreenshot: %s\nbefore: %s\nafter: %s\nredraws: %d\n", curve_file.c_str(),
-              shot.c_str(), before.c_str(), after.c_str(), host.redraws());
+  qiro::write_text(qiro::StdStream::out, "curve file: " + curve_file + "\nscreenshot: " + shot + "\nbefore: " +
+                                             before + "\nafter: " + after + "\nredraws: " +
+                                             std::to_string(host.redraws()) + "\n");
   return true;
 }
 

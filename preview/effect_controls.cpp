@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/utf16.h"
 #include "preview/window_class.h"
 
 namespace preview {
@@ -29,9 +30,11 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
   RECT r{0, 0, kWidth, kRowHeight * (ANM_TRACKS + 1) + 8};
   AdjustWindowRect(&r, style, FALSE);
-  window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, effect.name.c_str(), style, x, y, r.right - r.left,
-                            r.bottom - r.top, owner, nullptr, self, nullptr);
+  window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", style, x, y, r.right - r.left, r.bottom - r.top, owner,
+                            nullptr, self, nullptr);
   if (!window_) return false;
+  // The names are UTF-8 (read from Shift_JIS): set through the wide calls.
+  SetWindowTextW(window_, qiro::to_utf16(effect.name).c_str());
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   auto child = [&](const char* cls, const char* text, DWORD s, int cx, int cy, int w, int h, int id) {
     return create_child(window_, cls, text, s, cx, cy, w, h, id);
@@ -41,7 +44,7 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
     const AnmTrack& t = effect.track[k];
     if (!t.declared) continue;
     const int top = 8 + kRowHeight * row++;
-    child("STATIC", t.name.c_str(), SS_LEFT, 8, top + 4, 80, 18, -1);
+    SetWindowTextW(child("STATIC", "", SS_LEFT, 8, top + 4, 80, 18, -1), qiro::to_utf16(t.name).c_str());
     bars_[k] = child(TRACKBAR_CLASSA, "", TBS_HORZ | TBS_NOTICKS, 88, top, 170, 26, 100 + k);
     SendMessageA(bars_[k], TBM_SETRANGEMIN, FALSE, 0);
     SendMessageA(bars_[k], TBM_SETRANGEMAX, FALSE, steps_of(t, t.max));
@@ -50,7 +53,8 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
     show_value(k);
   }
   if (effect.check.declared) {
-    check_ = child("BUTTON", effect.check.name.c_str(), BS_AUTOCHECKBOX, 8, 8 + kRowHeight * row, 300, 22, kCheckId);
+    check_ = child("BUTTON", "", BS_AUTOCHECKBOX, 8, 8 + kRowHeight * row, 300, 22, kCheckId);
+    SetWindowTextW(check_, qiro::to_utf16(effect.check.name).c_str());
     SendMessageA(check_, BM_SETCHECK, effect.check.value ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   ShowWindow(window_, SW_SHOWNOACTIVATE);

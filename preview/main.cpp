@@ -1,65 +1,61 @@
 // qiro_tonecurve_preview: try the module without the video editor.
-//   qiro_tonecurve_preview.exe [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]
-//                              [--track K=V]... [--check 0=V] [--script-path own|top]] [--project P | --curves C]
-//                              [--demo OUTDIR | --snapshot OUT.png] [picture]
+// The options are in command_line.cpp (`--help` prints them). Paths are
+// UTF-8 from the wide command line on; files go through the files library.
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "anm/anm_script.h"
 #include "anm/host_folders.h"
+#include "files/console_text.h"
+#include "files/file_info.h"
 #include "files/paths.h"
 #include "files/read_file.h"
-#include "preview/ansi_path.h"
+#include "files/utf16.h"
+#include "preview/command_line.h"
 #include "preview/demo_session.h"
 #include "preview/preview_host.h"
 
 namespace {
 
-// Far beyond any effect file; one is read whole.
-constexpr std::size_t kMaxScriptBytes = 16 << 20;
+// The code page the host reads its script files in.
+constexpr unsigned kShiftJis = 932;
+
+void say(const std::string& line) { qiro::write_text(qiro::StdStream::err, "preview: " + line + "\n"); }
 
 std::string exe_folder() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return qiro::folder_of(std::string(path, n));
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  return qiro::folder_of(qiro::to_utf8(std::wstring_view(path.data(), n)));
 }
 
 std::string full_path(const std::string& path) {
-  char full[MAX_PATH];
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-  return n == 0 || n >= MAX_PATH ? path : std::string(full, n);
+  const std::wstring wide = qiro::to_utf16(path);
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  return n == 0 || n >= full.size() ? path : qiro::to_utf8(std::wstring_view(full.data(), n));
 }
 
-bool ends_with_anm(const std::string& path) {
-  return path.size() > 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".anm") == 0;
+bool is_file(const std::string& path) {
+  qiro::FileInfo info;
+  std::string ignored;
+  return qiro::file_info(path, &info, &ignored) && info.exists && !info.folder;
 }
 
-bool exists(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-int usage() {
-  std::fprintf(stderr,
-               "usage: qiro_tonecurve_preview [--module M.auf] [--script S.lua | --script S.anm [--effect NAME|N]\n"
-               "                              [--track K=V]... [--check 0=V] [--script-path own|top]]\n"
-               "                              [--project P | --curves C]\n"
-               "                              [--demo OUTDIR | --snapshot OUT.png] [picture]\n");
-  return 2;
+// The host's header texts are Shift_JIS; the preview compares and shows
+// them as UTF-8, so a Japanese --effect name matches under any code page.
+std::string from_shift_jis(const std::string& bytes) {
+  return qiro::to_utf8(qiro::code_page_to_utf16(kShiftJis, bytes));
 }
 
 // The effect to run from a host script file, with the user's values for
 // its controls; false with a reason that names what is wrong.
-bool open_host_script(preview::Options& options, const std::string& selector,
-                      const std::vector<std::pair<std::string, std::string>>& settings, std::string& error) {
+bool open_host_script(preview::Options& options, const preview::CommandLine& args, std::string& error) {
   std::string bytes;
-  if (qiro::read_file(preview::utf8_of_ansi(options.script_path), kMaxScriptBytes, &bytes, &error) != qiro::ReadStatus::ok) {
+  if (qiro::read_file(options.script_path, preview::MAX_SCRIPT_BYTES, &bytes, &error) != qiro::ReadStatus::ok) {
     error = "cannot read the file (" + error + ")";
     return false;
   }
@@ -67,43 +63,38 @@ bool open_host_script(preview::Options& options, const std::string& selector,
   name.resize(name.size() - 4);
   std::vector<preview::AnmEffect> effects;
   if (!preview::parse_anm(bytes, !name.empty() && name[0] == '@', name, effects, error)) return false;
-  const preview::AnmEffect* effect = preview::find_effect(effects, selector, error);
+  for (preview::AnmEffect& e : effects) {
+    if (e.name != name) e.name = from_shift_jis(e.name);  // the file's own name is UTF-8 already
+    for (preview::AnmTrack& t : e.track) t.name = from_shift_jis(t.name);
+    e.check.name = from_shift_jis(e.check.name);
+  }
+  const preview::AnmEffect* effect = preview::find_effect(effects, args.effect, error);
   if (!effect) return false;
   options.effect = *effect;
-  for (const auto& [key, value] : settings) {
-    const std::string kind = key.substr(0, 5), k = key.substr(5);
-    if (k.size() != 1 || k[0] < '0' || k[0] > '9') {
-      error = "--" + kind + " wants K=V with K one digit, not \"" + k + "\"";
-      return false;
-    }
-    if (kind == "check" && k != "0") {
-      error = "only check0 exists, not check" + k;
-      return false;
-    }
-    if (!(kind == "check" ? preview::set_check(options.effect, value, error)
-                          : preview::set_track(options.effect, k[0] - '0', value, error)))
-      return false;
-  }
-  return true;
+  for (const auto& [k, value] : args.tracks)
+    if (!preview::set_track(options.effect, k, value, error)) return false;
+  return args.check.empty() || preview::set_check(options.effect, args.check, error);
 }
 
 // What the effect gets as script_path, and the module the host would have
 // loaded for it: the first in the folders the host loads filter plug-ins
-// from, else the preview's own copy.
+// from, else the preview's own copy. The host hands script_path over in the
+// ANSI code page; a folder beyond it could not run the file in the host, so
+// it is refused here too.
 bool place_host_script(preview::Options& options, preview::ScriptPathReading reading, const std::string& fallback,
                        std::string& error) {
   std::string folder;
-  if (!preview::script_path_of(preview::utf8_of_ansi(options.script_path), reading, folder, error)) return false;
-  options.script_folder = preview::ansi_of_utf8(folder);
-  if (options.script_folder.empty()) {
-    error = "its folder's name does not fit the ANSI code page, in which the host gives it to the effect";
+  if (!preview::script_path_of(options.script_path, reading, folder, error)) return false;
+  if (folder.empty() || folder.back() != '\\') folder += '\\';  // on UTF-8, where 0x5C is only ever '\\'
+  if (!qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(folder), &options.script_folder)) {
+    error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
+            ") cannot hold, in which the host gives it to the effect; move it to a folder named in that code page";
     return false;
   }
-  if (options.script_folder.back() != '\\') options.script_folder += '\\';
   options.module_path = fallback;
   for (const std::string& dir : preview::plugin_folders(folder)) {
-    const std::string m = preview::ansi_of_utf8(qiro::join_path(dir, "qiro_tonecurve.auf"));
-    if (!m.empty() && exists(m)) {
+    const std::string m = qiro::join_path(dir, "qiro_tonecurve.auf");
+    if (is_file(m)) {
       options.module_path = m;
       break;
     }
@@ -111,96 +102,106 @@ bool place_host_script(preview::Options& options, preview::ScriptPathReading rea
   return true;
 }
 
+// An output must not be any of the run's inputs under any name: compared by
+// the files' identities, never by their names. False with the message.
+bool output_is_no_input(const std::string& what, const std::string& output,
+                        const std::vector<std::pair<std::string, std::string>>& inputs, std::string& error) {
+  qiro::FileInfo out;
+  if (output.empty() || !qiro::file_info(output, &out, &error) || !out.exists) return true;
+  for (const auto& [role, path] : inputs) {
+    qiro::FileInfo in;
+    std::string ignored;
+    if (path.empty() || !qiro::file_info(path, &in, &ignored) || !qiro::same_file(in, out)) continue;
+    error = what + " " + output + " is the same file as the " + role + (path == output ? "" : " " + path) +
+            "; nothing was written";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  preview::Options options;
-  const std::string here = exe_folder();
-  options.script_path = here + "\\preview.lua";
-  std::string demo_dir, snapshot, effect, module, reading;
-  std::vector<std::pair<std::string, std::string>> settings;  // ("trackK" or "checkK", value)
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    auto setting = [&](const char* kind) {
-      std::string kv;
-      if (!value(kv) || kv.find('=') == std::string::npos) return false;
-      settings.emplace_back(kind + kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
-      return true;
-    };
-    if (a == "--module") { if (!value(module)) return usage(); }
-    else if (a == "--script") { if (!value(options.script_path)) return usage(); }
-    else if (a == "--effect") { if (!value(effect)) return usage(); }
-    else if (a == "--script-path") { if (!value(reading) || (reading != "own" && reading != "top")) return usage(); }
-    else if (a == "--track") { if (!setting("track")) return usage(); }
-    else if (a == "--check") { if (!setting("check")) return usage(); }
-    else if (a == "--project") { if (!value(options.project_path)) return usage(); }
-    else if (a == "--curves") { if (!value(options.curves_path)) return usage(); }
-    else if (a == "--demo") { if (!value(demo_dir)) return usage(); }
-    else if (a == "--snapshot") { if (!value(snapshot)) return usage(); }
-    else if (!a.empty() && a[0] == '-') return usage();
-    else options.picture_path = a;
-  }
-  if (!options.project_path.empty() && !options.curves_path.empty()) return usage();
-  options.host_script = ends_with_anm(options.script_path);
-  if (!options.host_script && (!effect.empty() || !settings.empty() || !reading.empty())) {
-    std::fprintf(stderr, "preview: --effect, --track, --check and --script-path are for host scripts (.anm)\n");
+int main() {
+  preview::CommandLine args;
+  std::string error;
+  if (!preview::parse_command_line(qiro::utf8_arguments(), args, error)) {
+    say(error + " (--help lists the options)");
     return 2;
   }
+  if (args.help) {
+    qiro::write_text(qiro::StdStream::out, preview::kUsage);
+    return 0;
+  }
+  preview::Options options;
+  const std::string here = exe_folder();
+  options.script_path = args.script.empty() ? here + "\\preview.lua" : args.script;
+  options.host_script = args.host_script;
+  options.picture_path = args.picture;
+  options.project_path = args.project;
+  options.curves_path = args.curves;
+  // A snapshot only reads the curves: it writes its picture and nothing else.
+  options.save_project = args.snapshot.empty();
   if (options.host_script) {
     options.script_path = full_path(options.script_path);
-    std::string error;
-    const auto how = reading == "top" ? preview::ScriptPathReading::script_folder : preview::ScriptPathReading::own_folder;
-    if (!open_host_script(options, effect, settings, error) ||
+    const auto how = args.script_path_reading == "top" ? preview::ScriptPathReading::script_folder
+                                                       : preview::ScriptPathReading::own_folder;
+    if (!open_host_script(options, args, error) ||
         !place_host_script(options, how, here + "\\qiro_tonecurve.auf", error)) {
-      std::fprintf(stderr, "preview: %s: %s\n", options.script_path.c_str(), error.c_str());
+      say(options.script_path + ": " + error);
       return 1;
     }
   }
-  if (!module.empty()) options.module_path = module;
+  if (!args.module.empty()) options.module_path = args.module;
   else if (!options.host_script) options.module_path = here + "\\qiro_tonecurve.auf";
   // The curves travel between runs next to the picture, as a project would.
   if (options.project_path.empty() && options.curves_path.empty()) {
     options.project_path = options.picture_path.empty()
-                               ? (demo_dir.empty() ? here : demo_dir) + "\\test_picture.qiro_curves"
+                               ? (args.demo_dir.empty() ? here : args.demo_dir) + "\\test_picture.qiro_curves"
                                : options.picture_path + ".qiro_curves";
+    options.project_named = false;
+  }
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"picture", options.picture_path}, {"script", options.script_path}, {"curves file", options.curves_path},
+      {"module", options.module_path}};
+  // The project is written only when no snapshot is made, and then it is an output too.
+  bool outputs_ok = options.save_project ? output_is_no_input("the project", options.project_path, inputs, error) : true;
+  inputs.emplace_back("project", options.project_path);
+  outputs_ok = outputs_ok && output_is_no_input("--snapshot", args.snapshot, inputs, error);
+  if (!outputs_ok) {
+    say(error);
+    return 1;
   }
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int rc = 0;
   {
     preview::PreviewHost host(options);
-    std::string error;
     if (!host.start(error)) {
-      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      say(error);
       rc = 1;
-    } else if (!snapshot.empty()) {
+    } else if (!args.snapshot.empty()) {
       // One redraw through the script, written out: for trying a script.
       // A script error was reported by that redraw.
       if (!host.last_script_error().empty()) {
         rc = 1;
-      } else if (!preview::save_png(snapshot, host.rendered())) {
-        std::fprintf(stderr, "preview: cannot write %s\n", snapshot.c_str());
+      } else if (!preview::save_picture(args.snapshot, args.snapshot_format, host.rendered(), error)) {
+        say("snapshot " + error);
         rc = 1;
       }
-    } else if (!demo_dir.empty()) {
-      if (!preview::run_demo(host, demo_dir, error)) {
-        std::fprintf(stderr, "preview demo: %s\n", error.c_str());
+    } else if (!args.demo_dir.empty()) {
+      if (!preview::run_demo(host, args.demo_dir, error)) {
+        say("demo: " + error);
         rc = 1;
       }
     } else {
       MSG m;
-      while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+      while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         TranslateMessage(&m);
-        DispatchMessageA(&m);
+        DispatchMessageW(&m);
       }
     }
     if (!host.stop(error)) {
-      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      say(error);
       rc = 1;
     }
   }

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "files/console_text.h"
+#include "files/file_info.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
-#include "preview/ansi_path.h"
+#include "files/system_error.h"
+#include "files/utf16.h"
 #include "preview/window_class.h"
 
 namespace preview {
@@ -40,11 +43,25 @@ BOOL __cdecl PreviewHost::is_editing(void*) { return g_host && g_host->started_;
 // The picture and its two working copies, or a clear refusal: a picture too
 // large for this 32-bit process must not end it.
 bool PreviewHost::open_picture(std::string& error) {
+  const std::string& path = options_.picture_path;
+  qiro::FileInfo info;
+  if (!path.empty()) {
+    // What the user named decides the message: each mistake its own.
+    const char* wrong = !qiro::file_info(path, &info, &error) ? nullptr
+                        : !info.exists                        ? "does not exist"
+                        : info.folder                         ? "is a folder, not a picture"
+                        : info.size == 0                      ? "is empty"
+                                                              : "";
+    if (!wrong || *wrong) {
+      error = "picture " + path + (wrong ? std::string(" ") + wrong : ": " + error);
+      return false;
+    }
+  }
   try {
-    if (options_.picture_path.empty()) {
+    if (path.empty()) {
       original_ = test_picture(512, 256);
-    } else if (!load_image(options_.picture_path, original_, error)) {
-      error = "picture " + options_.picture_path + ": " + error;
+    } else if (!load_image(path, original_, error)) {
+      error = "picture " + path + ": " + error;
       return false;
     }
     rendered_ = original_;
@@ -62,15 +79,18 @@ bool PreviewHost::start(std::string& error) {
   g_host = this;
   if (!open_picture(error)) return false;
 
-  char full[MAX_PATH];
-  if (!GetFullPathNameA(options_.module_path.c_str(), MAX_PATH, full, nullptr)) {
-    error = "bad module path";
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFullPathNameW(qiro::to_utf16(options_.module_path).c_str(), static_cast<DWORD>(full.size()),
+                                   full.data(), nullptr);
+  if (n == 0 || n >= full.size()) {
+    error = "module " + options_.module_path + ": " + qiro::last_system_error();
     return false;
   }
-  options_.module_path = full;
-  module_ = LoadLibraryA(full);
+  full.resize(n);
+  options_.module_path = qiro::to_utf8(full);
+  module_ = LoadLibraryW(full.c_str());
   if (!module_) {
-    error = "cannot load " + options_.module_path;
+    error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
     return false;
   }
   using GetTable = FILTER_DLL*(__stdcall*)();
@@ -90,8 +110,12 @@ bool PreviewHost::start(std::string& error) {
   // A bad curves file stops the preview before anything could be saved over it.
   if (!read_curves(error)) return false;
 
-  // A host script finds the module on its own, as in the host.
-  if (!runner_.open(options_.host_script ? std::string() : qiro::folder_of(options_.module_path), error)) return false;
+  // A host script finds the module on its own, as in the host. Lua's
+  // loader takes ANSI paths: a folder beyond that code page is left out.
+  std::string module_dir;
+  if (!options_.host_script)
+    qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(qiro::folder_of(options_.module_path)), &module_dir);
+  if (!runner_.open(module_dir, error)) return false;
   if (!create_windows(error)) return false;
   filter_.hwnd = settings_;
   if (filter_.func_init && !filter_.func_init(&filter_)) {
@@ -105,6 +129,7 @@ bool PreviewHost::start(std::string& error) {
   if (!curves_.empty() && filter_.func_project_load)
     filter_.func_project_load(&filter_, nullptr, curves_.data(), static_cast<int>(curves_.size()));
   if (filter_.func_update) filter_.func_update(&filter_, FILTER_UPDATE_STATUS_ALL);
+  export_curves(started_with_);
   if (options_.host_script) {
     RECT pr;
     GetWindowRect(picture_, &pr);
@@ -211,7 +236,7 @@ void PreviewHost::redraw() {
   // One line per failure, naming the file (Lua names it where it knows the line).
   if (!ok && script_error_.compare(0, options_.script_path.size(), options_.script_path) != 0)
     script_error_ = options_.script_path + ": " + script_error_;
-  if (!ok) std::fprintf(stderr, "preview: %s\n", script_error_.c_str());
+  if (!ok) qiro::write_text(qiro::StdStream::err, "preview: " + script_error_ + "\n");
   if (picture_) InvalidateRect(picture_, nullptr, FALSE);
 }
 
@@ -220,12 +245,17 @@ void PreviewHost::redraw() {
 // refused and left as it is.
 bool PreviewHost::read_curves(std::string& error) {
   const std::string& path = options_.curves_path.empty() ? options_.project_path : options_.curves_path;
+  // Only a file named on the command line has to be a curves file.
+  qiro::FileInfo info;
+  std::string ignored;
+  if (!options_.project_named && options_.curves_path.empty() && qiro::file_info(path, &info, &ignored) && info.folder)
+    return true;
   int size = 0;
   if (path.empty() || !filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) ||
       size <= 0)
     return true;
   std::string bytes, why;
-  switch (qiro::read_file(utf8_of_ansi(path), static_cast<std::size_t>(size), &bytes, &why)) {
+  switch (qiro::read_file(path, static_cast<std::size_t>(size), &bytes, &why)) {
     case qiro::ReadStatus::missing:
       if (options_.curves_path.empty()) return true;  // a new project
       error = "curves file " + path + " does not exist";
@@ -250,16 +280,26 @@ bool PreviewHost::read_curves(std::string& error) {
   return true;
 }
 
+bool PreviewHost::export_curves(std::vector<char>& block) {
+  block.clear();
+  int size = 0;
+  if (!filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0)
+    return false;
+  block.assign(static_cast<std::size_t>(size), 0);
+  if (filter_.func_project_save(&filter_, nullptr, block.data(), &size)) return true;
+  block.clear();
+  return false;
+}
+
 // Written under a new name beside the project and then moved over it, so a
 // failed write never costs the old file.
 bool PreviewHost::save_project(std::string& error) {
-  if (!options_.curves_path.empty() || options_.project_path.empty() || !filter_.func_project_save) return true;
-  int size = 0;
-  if (!filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0) return true;
-  std::vector<char> data(static_cast<std::size_t>(size));
-  if (!filter_.func_project_save(&filter_, nullptr, data.data(), &size)) return true;
+  if (!options_.save_project || !options_.curves_path.empty() || options_.project_path.empty()) return true;
+  std::vector<char> data;
+  // Unchanged curves leave the project, or its absence, as it was.
+  if (!export_curves(data) || data == started_with_) return true;
   std::string why;
-  if (qiro::replace_files({{utf8_of_ansi(options_.project_path), std::string(data.begin(), data.end())}}, &why))
+  if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why))
     return true;
   error = "cannot write curves file " + why;
   return false;

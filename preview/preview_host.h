@@ -23,10 +23,12 @@ struct Options {
   std::string module_path;   // qiro_tonecurve.auf
   std::string script_path;   // run on every redraw
   bool host_script = false;  // script_path is a host script file; `effect` is the one to run
-  std::string script_folder;  // what the effect gets as script_path: ANSI, ending in a backslash
+  std::string script_folder; // its folder as the host gives it: ANSI code page, trailing backslash
   AnmEffect effect;
   std::string picture_path;  // empty: the built-in test picture
-  std::string project_path;  // the curves between runs, saved on exit
+  std::string project_path;  // the curves between runs, saved on exit when they changed
+  bool project_named = true; // false: the default beside the picture, where a folder is no project
+  bool save_project = true;  // false: the project is read, never written
   std::string curves_path;   // or the curves to start from, never saved
 };
 
@@ -65,6 +67,7 @@ class PreviewHost {
   void layout_controls();
   void redraw();
   bool read_curves(std::string& error);
+  bool export_curves(std::vector<char>& block);
   bool save_project(std::string& error);
 
   Options options_;
@@ -72,6 +75,7 @@ class PreviewHost {
   FILTER filter_{};
   EXFUNC exfunc_{};  // the host's function table; only is_editing is called
   std::vector<char> curves_;  // the project read at start, put into the module once it runs
+  std::vector<char> started_with_;  // the module's block once started: saved only if it differs
   int track_[1] = {1};
   int check_[5] = {};
   HWND owner_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files/read_file.h"
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -117,7 +119,14 @@ bool ScriptRunner::run(const std::string& script, std::uint8_t* pixels, int widt
   lua_setglobal(L_, "curve");
   lua_pushinteger(L_, frame);
   lua_setglobal(L_, "frame");
-  return call(luaL_loadfile(L_, script.c_str()), error);
+  // Read here rather than by Lua, whose file calls take ANSI names.
+  std::string chunk;
+  if (qiro::read_file(script, MAX_SCRIPT_BYTES, &chunk, &error) != qiro::ReadStatus::ok) {
+    error = "cannot read the script (" + error + ")";
+    return false;
+  }
+  const std::string name = "@" + script;
+  return call(luaL_loadbuffer(L_, chunk.data(), chunk.size(), name.c_str()), error);
 }
 
 bool ScriptRunner::run_effect(const std::string& file, const AnmEffect& effect, ObjFrame& obj,

@@ -12,6 +12,9 @@ struct lua_State;
 
 namespace preview {
 
+// Far beyond any script or effect file; each is read whole.
+constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
+
 // What the host's `obj` table shows an effect for one frame.
 struct ObjFrame {
   std::uint8_t* image = nullptr;  // width*height BGRA words: putpixeldata writes here

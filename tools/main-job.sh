@@ -27,4 +27,4 @@ locales="$build/locale"
 denied='^wine: Read access denied for device .*, FS volume label and serial are not available\.$'
 { qiro_xvfb wine "$build/win32/preview/qiro_tonecurve_preview.exe" --demo "Z:$out" 2>&1 >&3 \
     | { grep -v "$denied" >&2 || [ $? -eq 1 ]; }; } 3>&1 \
-  | tr -d '\r' | iconv -f CP932 -t UTF-8 | sed 's|^\([a-z ]*: \)Z:|\1|; s|\\|/|g'
+  | tr -d '\r' | sed 's|^\([a-z ]*: \)Z:|\1|; s|\\|/|g'

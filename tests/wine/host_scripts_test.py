@@ -296,7 +296,7 @@ def run_bad_input(layout):
             rc, err = layout.run(option, win(path), "--snapshot", win(layout.path("w.png")))
             check(rc == 1 and len(err) == 1 and "not a curves file" in err[0] and file_state(path) == blob,
                   "%s of %d bytes: exit %d %s" % (option, size, rc, err))
-    # A good project comes back unchanged after a run; --curves is never written.
+    # A snapshot reads a good project or curves file and writes neither.
     good = bytes(rnd.randrange(256) for _ in range(12800))
     for option in ("--project", "--curves"):
         path = layout.path("good.qiro_curves")
@@ -305,10 +305,10 @@ def run_bad_input(layout):
         os.utime(path, (0, 0))
         rc, err = layout.run(option, win(path), "--snapshot", win(layout.path("g.png")))
         check(rc == 0 and not err and file_state(path) == good, "%s of 12,800 bytes: exit %d %s" % (option, rc, err))
-        check((os.stat(path).st_mtime == 0) == (option == "--curves"), option + ": saved only as a project")
-    # A project that cannot be written is reported.
+        check(os.stat(path).st_mtime == 0, option + ": a snapshot never writes it")
+    # Nor does it need a place to save the project: it writes its picture alone.
     rc, err = layout.run("--project", win(layout.path("no/such/folder/p.qiro_curves")), "--snapshot", win(layout.path("n.png")))
-    check(rc == 1 and len(err) == 1 and "cannot write curves file" in err[0], "unwritable project: exit %d %s" % (rc, err))
+    check(rc == 0 and not err and os.path.exists(layout.path("n.png")), "project in no folder: exit %d %s" % (rc, err))
     check(not temporaries(layout.root), "no temporaries left: %s" % temporaries(layout.root))
 
     # Broken host scripts and settings: one line naming the file.
