@@ -24,9 +24,64 @@ const char kUsage[] =
     "       qiro_tonecurve_convert --cube CURVE.tcdata OUT.cube\n"
     "       qiro_tonecurve_convert --approximate LOOK.cube [OUTDIR]\n"
     "       qiro_tonecurve_convert --fit BEFORE AFTER NAME\n"
-    "       qiro_tonecurve_convert --match SOURCE REFERENCE NAME";
+    "       qiro_tonecurve_convert --match SOURCE REFERENCE NAME\n"
+    "options: --no-dialog  only print, never show a message box\n"
+    "         --help       this text\n"
+    "         --           the arguments after it are files, even if they start with -";
 
 const char* const kChannels[3] = {"red", "green", "blue"};
+
+enum class Mode { curves, cube, approximate, fit, match, help };
+
+// What the arguments ask for.
+struct Request {
+  Mode mode = Mode::curves;
+  std::vector<std::string> files;  // the arguments that are not options, in order
+};
+
+// The options, one row each: a new option is a row here and a line of the
+// usage. `value_name` is set for an option that takes the next argument,
+// passed to `apply` (null otherwise); `apply` returns false with `error`
+// set to refuse the run.
+struct Option {
+  const char* name;
+  const char* value_name;
+  bool (*apply)(Request& request, const std::string* value, std::string* error);
+};
+
+// One mode a run: a second one is refused (--help wins over any).
+template <Mode m>
+bool set_mode(Request& r, const std::string*, std::string* error) {
+  if (r.mode == Mode::help || r.mode == m) return true;
+  if (r.mode != Mode::curves) {
+    *error = "only one of --cube, --approximate, --fit and --match may be given";
+    return false;
+  }
+  r.mode = m;
+  return true;
+}
+
+const Option kOptions[] = {
+    // Read by the Windows program's main before it decides on a message box.
+    {"--no-dialog", nullptr, [](Request&, const std::string*, std::string*) { return true; }},
+    {"--cube", nullptr, set_mode<Mode::cube>},
+    {"--approximate", nullptr, set_mode<Mode::approximate>},
+    {"--fit", nullptr, set_mode<Mode::fit>},
+    {"--match", nullptr, set_mode<Mode::match>},
+    {"--help", nullptr,
+     [](Request& r, const std::string*, std::string*) {
+       r.mode = Mode::help;
+       return true;
+     }},
+};
+
+bool is_option(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+
+const Option* find_option(const std::string& a) {
+  for (const Option& o : kOptions)
+    if (a == o.name) return &o;
+  return nullptr;
+}
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -226,36 +281,51 @@ ConvertReport to_cube(const std::vector<std::string>& curves, const std::string&
 }  // namespace
 
 ConvertReport run_convert(const std::vector<std::string>& all, const ConvertSettings& settings) {
-  std::vector<std::string> args;
-  std::string mode;
-  for (const std::string& a : all) {
-    if (a == "--no-dialog") continue;
-    if ((a == "--cube" || a == "--approximate" || a == "--fit" || a == "--match") && args.empty() && mode.empty()) {
-      mode = a;
+  Request request;
+  bool options_end = false;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string& a = all[i];
+    if (options_end || !is_option(a)) {
+      request.files.push_back(a);
       continue;
     }
-    if (a.size() > 1 && a[0] == '-' && a[1] == '-') return failed(2, a + ": unknown option\n" + kUsage);
-    args.push_back(a);
+    if (a == "--") {
+      options_end = true;
+      continue;
+    }
+    const Option* o = find_option(a);
+    if (!o) return failed(2, a + ": unknown option\n" + kUsage);
+    std::string error;
+    const std::string* value = nullptr;
+    if (o->value_name) {
+      if (++i == all.size()) return failed(2, a + " needs " + o->value_name + "\n" + kUsage);
+      value = &all[i];
+    }
+    if (!o->apply(request, value, &error)) return failed(2, a + ": " + error + "\n" + kUsage);
   }
-  if (mode == "--cube") {
-    if (args.size() != 2 && args.size() != 4) return failed(2, kUsage);
-    return to_cube(std::vector<std::string>(args.begin(), args.end() - 1), args.back(), settings.write);
-  }
-  if (mode == "--approximate") {
-    if (args.size() != 1 && args.size() != 2) return failed(2, kUsage);
-    return approximate(args[0], args.size() == 2 ? &args[1] : nullptr, settings.write);
-  }
-  if (mode == "--fit" || mode == "--match") {
-    if (args.size() != 3) return failed(2, kUsage);
-    if (!settings.read_picture) return failed(1, args[0] + ": pictures are read only by the Windows program");
-    return (mode == "--fit" ? fit : match)(args[0], args[1], args[2], settings.read_picture, settings.write);
+  const std::vector<std::string>& args = request.files;
+  switch (request.mode) {
+    case Mode::help:
+      return {0, kUsage, {}};
+    case Mode::cube:
+      if (args.size() != 2 && args.size() != 4) return failed(2, kUsage);
+      return to_cube(std::vector<std::string>(args.begin(), args.end() - 1), args.back(), settings.write);
+    case Mode::approximate:
+      if (args.size() != 1 && args.size() != 2) return failed(2, kUsage);
+      return approximate(args[0], args.size() == 2 ? &args[1] : nullptr, settings.write);
+    case Mode::fit:
+    case Mode::match:
+      if (args.size() != 3) return failed(2, kUsage);
+      if (!settings.read_picture) return failed(1, args[0] + ": pictures are read only by the Windows program");
+      return (request.mode == Mode::fit ? fit : match)(args[0], args[1], args[2], settings.read_picture,
+                                                       settings.write);
+    case Mode::curves:
+      break;
   }
   if (args.size() != 1 && args.size() != 2) return failed(2, kUsage);
   return to_curves(args[0], args.size() == 2 ? &args[1] : nullptr, settings.write);
 }
 
-bool is_dropped_file(const std::vector<std::string>& args) {
-  return args.size() == 1 && args[0].compare(0, 2, "--") != 0;
-}
+bool is_dropped_file(const std::vector<std::string>& args) { return args.size() == 1 && !is_option(args[0]); }
 
 }  // namespace qiro

@@ -12,6 +12,8 @@
 //                                        histograms, NAME.red/green/blue.tcdata
 //
 // --no-dialog may stand anywhere; it only matters to the Windows program.
+// --help gives the usage with exit code 0; any other argument that starts
+// with '-' is refused as an unknown option, unless it follows "--".
 #ifndef QIRO_CONVERT_CONVERT_JOB_H
 #define QIRO_CONVERT_CONVERT_JOB_H
 
@@ -23,7 +25,7 @@
 namespace qiro {
 
 struct ConvertReport {
-  int exit_code = 0;     // 0 written, 1 bad input or failed write, 2 usage
+  int exit_code = 0;     // 0 written (or --help), 1 bad input or failed write, 2 usage
   std::string text;      // what was written, or one line saying what is wrong
   // After a refusal, the arguments of a run that would do what the input
   // allows instead (a 3D table: --approximate), else empty.

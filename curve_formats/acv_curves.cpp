@@ -4,17 +4,6 @@
 
 namespace qiro {
 
-namespace {
-
-std::uint8_t to_level(double v) {
-  // Clamped before the conversion, which is undefined out of range.
-  if (!(v > 0.0)) return 0;
-  if (v >= 255.0) return 255;
-  return static_cast<std::uint8_t>(std::floor(v + 0.5));
-}
-
-}  // namespace
-
 Curve256 spline_curve(const std::vector<CurvePoint>& p) {
   const std::size_t n = p.size();
   // Second derivatives at the points: zero at both ends (natural), the inner
@@ -47,11 +36,11 @@ Curve256 spline_curve(const std::vector<CurvePoint>& p) {
   std::size_t seg = 0;
   for (int x = 0; x < 256; ++x) {
     if (x <= p.front().input) {
-      c[x] = to_level(p.front().output);
+      c[x] = round_level(p.front().output);
       continue;
     }
     if (x >= p.back().input) {
-      c[x] = to_level(p.back().output);
+      c[x] = round_level(p.back().output);
       continue;
     }
     while (p[seg + 1].input < x) ++seg;
@@ -65,7 +54,7 @@ Curve256 spline_curve(const std::vector<CurvePoint>& p) {
     const double line = a.output + t * (b.output - a.output) / h;
     const double cubic = ((m[seg] * u * u * u + m[seg + 1] * t * t * t) / h -
                           h * (m[seg] * u + m[seg + 1] * t)) / 6.0;
-    c[x] = to_level(line + cubic);
+    c[x] = round_level(line + cubic);
   }
   return c;
 }

@@ -70,6 +70,14 @@ std::vector<double> node_weights(const Axis& ax, long n) {
 
 double lerp(double a, double b, double f) { return a + (b - a) * f; }
 
+// A table value in single precision, held to +-1e30 first: a double beyond
+// float's range has no float (the conversion would be undefined), and no
+// interpolation that ends inside 0..1 needs values that large.
+float to_float(double v) {
+  constexpr double kLimit = 1e30;
+  return static_cast<float>(v > kLimit ? kLimit : v < -kLimit ? -kLimit : v);
+}
+
 double clamped_level(double v) { return v > 0.0 ? (v < 1.0 ? v * 255.0 : 255.0) : 0.0; }
 
 }  // namespace
@@ -127,7 +135,7 @@ LookCloseness look_closeness(const CubeTables& t, const Curve256 rgb[3]) {
   for (int b = 0; b < 256; ++b) {
     const double* lo = table + ax[2].node[b] * slab;
     const double fb = ax[2].frac[b];
-    for (std::size_t s = 0; s < slab; ++s) plane[s] = static_cast<float>(lerp(lo[s], lo[s + slab], fb));
+    for (std::size_t s = 0; s < slab; ++s) plane[s] = to_float(lerp(lo[s], lo[s + slab], fb));
     for (long g = 0; g < n; ++g)
       for (int c = 0; c < 3; ++c) {
         const float* in = plane.data() + g * n * 3 + c;

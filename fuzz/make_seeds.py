@@ -237,6 +237,9 @@ def cube_seeds():
     write("cube_lut_fuzz", "input-range", b"LUT_1D_INPUT_RANGE 0 0.5\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n")
     write("cube_lut_fuzz", "three-d", b"TITLE \"x\"\nLUT_3D_SIZE 2\n0 0 0\n")
     write("cube_lut_fuzz", "counts-and-words", b"LUT_1D_SIZE 3\n0 0 0\n1 1,0 1\n+1e0 .5 nan\n")
+    write("cube_lut_fuzz", "bom-cr-lines-beyond-0-1",
+          b"\xef\xbb\xbfTITLE \"old mac\"\rLUT_1D_INPUT_RANGE 0 3\rLUT_1D_SIZE 3\r-0.5 0 3\r\r1.5 1.5 1.5\r\n3 3 -1\r")
+    write("cube_lut_fuzz", "lower-case-keyword", b"lut_1d_size 2\n0 0 0\n1 1 1\n")
 
 
 # --- cube_3d_fuzz: whole 3D .cube text files, with and without a shaper.

@@ -136,18 +136,22 @@ TEST_F(ConvertJob, CompositeAloneServesAllThreeAndOutdirIsUsed) {
   EXPECT_EQ(folder().size(), 5u);
 }
 
-// A file already has the first temporary name this process would use: the
-// writer takes the next name and leaves that file alone.
+// Files already have the first names this process would use for a
+// temporary and for a kept copy: the writer takes the next names and leaves
+// those files alone.
 TEST_F(ConvertJob, ExistingOutputsAreReplacedWhole) {
   put("look.acv", kLook);
   put("look.red.tcdata", std::string(300, 'x'));
-  const std::string taken = name_of(temporary_name(path("look.red.tcdata"), 0));
-  put(taken, "someone else's");
+  const std::string temp = name_of(temporary_name(path("look.red.tcdata"), 0));
+  const std::string kept = name_of(kept_name(path("look.red.tcdata"), 0));
+  put(temp, "someone else's");
+  put(kept, "someone else's too");
   const ConvertReport r = run_convert({path("look.acv")});
   ASSERT_EQ(r.exit_code, 0) << r.text;
   EXPECT_EQ(get("look.red.tcdata").size(), 256u);
-  EXPECT_EQ(get(taken), "someone else's");
-  EXPECT_EQ(folder().size(), 6u);
+  EXPECT_EQ(get(temp), "someone else's");
+  EXPECT_EQ(get(kept), "someone else's too");
+  EXPECT_EQ(folder().size(), 7u);
 }
 
 TEST_F(ConvertJob, CubeGivesThreeChannels) {
@@ -222,10 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"acv_count", "look.acv", bytes_of({4, 0}), {"@look.acv"}, 1, "look.acv: holds no curves"},
         BadRun{"cube_counts", "look.cube", "LUT_1D_SIZE 3\n0 0 0\n", {"@look.cube"}, 1,
                "look.cube: line 2: the file ends after 1 table entries"},
+        BadRun{"cube_lower_case", "look.cube", "lut_1d_size 2\n0 0 0\n1 1 1\n", {"@look.cube"}, 1,
+               "look.cube: line 1: 'lut_1d_size': keywords are upper case"},
         BadRun{"cube_word", "look.cube", "LUT_1D_SIZE 2\n0 0 0\n1 one 1\n", {"@look.cube"}, 1,
                "look.cube: line 3: 'one' is not a number"},
         BadRun{"cube_3d", "look.cube", "LUT_3D_SIZE 2\n", {"@look.cube"}, 1, "look.cube: line 1: LUT_3D_SIZE"},
         BadRun{"outdir_missing", "look.acv", kLook, {"@look.acv", "@nowhere"}, 1, "nowhere/look.master.tcdata: cannot write"},
+        BadRun{"outdir_a_file", "look.acv", kLook, {"@look.acv", "@ok.tcdata"}, 1,
+               "ok.tcdata/look.master.tcdata: cannot write"},
         BadRun{"short_curve", "short.tcdata", std::string(255, 's'), {"--cube", "@short.tcdata", "@new.cube"}, 1,
                "short.tcdata: holds 255 bytes"},
         BadRun{"long_curve", "long.tcdata", std::string(257, 'l'),
@@ -237,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"no_args", "", "", {}, 2, "usage:"},
         BadRun{"three_args", "look.acv", kLook, {"@look.acv", "@", "@"}, 2, "usage:"},
         BadRun{"unknown_option", "look.acv", kLook, {"--dialog", "@look.acv"}, 2, "--dialog: unknown option"},
+        BadRun{"unknown_short_option", "look.acv", kLook, {"@look.acv", "-h"}, 2, "-h: unknown option"},
+        BadRun{"option_after_the_end_of_options", "", "", {"--", "--help"}, 1, "--help: not an .acv or .cube"},
+        BadRun{"two_modes", "", "", {"--cube", "--approximate", "@look.cube"}, 2, "--approximate: only one of"},
         BadRun{"approximate_malformed", "look.cube", "LUT_3D_SIZE 2\n0 0 0\n", {"--approximate", "@look.cube"}, 1,
                "look.cube: line 2: the file ends after 1 table entries; LUT_3D_SIZE (line 1) gives 8"},
         BadRun{"approximate_a_1d_table", "look.cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n", {"--approximate", "@look.cube"},
@@ -256,17 +267,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"fit_two_args", "", "", {"--fit", "@ok.pic", "@look"}, 2, "usage:"}),
     [](const testing::TestParamInfo<BadRun>& i) { return std::string(i.param.name); });
 
-// An output name taken by a folder: the temporaries are written, the
-// replacing rename fails, and every temporary is removed again.
-TEST_F(ConvertJob, FailedRenameRemovesTheTemporaries) {
+// The last output's name taken by a folder: no output is written, the
+// earlier ones keep their old bytes, and the message says so.
+TEST_F(ConvertJob, AFolderNamedLikeTheLastOutputChangesNothing) {
   put("look.acv", kLook);
-  fs::create_directory(path("look.green.tcdata"));
-  put("look.green.tcdata/inside", "kept");
+  put("look.master.tcdata", "old master");
+  put("look.red.tcdata", "old red");
+  fs::create_directory(path("look.blue.tcdata"));
+  put("look.blue.tcdata/inside", "kept");
+  const auto before = folder();
   const ConvertReport r = run_convert({path("look.acv")});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.text.find("look.green.tcdata: cannot replace"), std::string::npos) << r.text;
-  for (const auto& [name, bytes] : folder())
-    EXPECT_EQ(name.find(".~"), std::string::npos) << name << " left behind";
+  EXPECT_NE(r.text.find("look.blue.tcdata: cannot replace"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("nothing was changed"), std::string::npos) << r.text;
+  EXPECT_EQ(folder(), before);
+  EXPECT_FALSE(fs::exists(path("look.green.tcdata")));
+}
+
+TEST(ConvertArgs, HelpGivesTheUsageAndExitZero) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--no-dialog", "--help"}, {"--cube", "--help", "x.tcdata"}}) {
+    const ConvertReport r = run_convert(args);
+    EXPECT_EQ(r.exit_code, 0) << args[0];
+    EXPECT_EQ(r.text.rfind("usage: qiro_tonecurve_convert", 0), 0u) << r.text;
+  }
 }
 
 // A table whose every output follows its own input only gives the bytes of
@@ -353,6 +377,7 @@ TEST(ConvertArgs, DroppedFileIsOneFileAndNoOptions) {
   EXPECT_TRUE(is_dropped_file({"C:\\looks\\film.acv"}));
   EXPECT_FALSE(is_dropped_file({"film.acv", "out"}));
   EXPECT_FALSE(is_dropped_file({"--no-dialog"}));
+  EXPECT_FALSE(is_dropped_file({"-h"}));
   EXPECT_FALSE(is_dropped_file({}));
 }
 

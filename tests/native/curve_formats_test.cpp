@@ -71,6 +71,20 @@ TEST(Spline, FollowsASmoothCurveWithinOneLevel) {
   }
 }
 
+// Where the exact spline through integer points is k + 1/2, the level is
+// k + 1, though double arithmetic lands a little below the half (worked
+// out in exact fractions).
+TEST(Spline, ExactHalvesGoUp) {
+  struct Tie {
+    std::vector<CurvePoint> points;
+    int input, level;
+  };
+  const Tie ties[] = {{{{81, 91}, {135, 70}, {207, 132}}, 195, 118},
+                      {{{84, 209}, {210, 83}, {220, 206}}, 108, 43},
+                      {{{39, 45}, {114, 116}, {123, 178}}, 99, 45}};
+  for (const Tie& t : ties) EXPECT_EQ(spline_curve(t.points)[t.input], t.level) << "input " << t.input;
+}
+
 // Points that make the spline swing far beyond 0..255 are clamped (with
 // UBSan watching the conversions): above on both sides of the peak at 10,
 // below just after the dip at 20, and above all along the long last span.
@@ -207,6 +221,61 @@ TEST(Cube, ClampsOnlyTheInterpolatedValuesAndHoldsTheEndsOutsideTheDomain) {
   EXPECT_EQ(rgb[2][255], 255);
 }
 
+// What real files hold around the table: a byte-order mark, and lines that
+// end in CR alone (old Mac files), CRLF or LF, mixed.
+TEST(Cube, ReadsAByteOrderMarkAndEveryLineEnd) {
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    const std::string e = eol;
+    Curve256 rgb[3];
+    std::string error;
+    ASSERT_TRUE(cube("\xEF\xBB\xBFTITLE \"bom\"" + e + "LUT_1D_SIZE 2" + e + e + "0 1 0" + e + "1 0 1", rgb, &error))
+        << error;
+    EXPECT_EQ(first_difference(rgb[0], curve_of([](int i) { return i; })), "");
+    EXPECT_EQ(first_difference(rgb[1], curve_of([](int i) { return 255 - i; })), "");
+  }
+  Curve256 rgb[3];
+  std::string error;
+  EXPECT_TRUE(cube("LUT_1D_SIZE 3\r\n0 0 0\r0.5 0.5 0.5\n1 1 1\r\n", rgb, &error)) << error;
+}
+
+// Entries are interpolated as written, outside 0..1 too, and only the
+// result clamped; exact halves go up. Each case: a table and (input level,
+// output level) pairs worked out from its decimals in exact fractions.
+struct CubeLevels {
+  const char* name;
+  const char* text;
+  std::vector<std::pair<int, int>> levels;
+};
+
+class CubeGives : public testing::TestWithParam<CubeLevels> {};
+
+TEST_P(CubeGives, TheLevelsOfItsInterpolatedValues) {
+  Curve256 rgb[3];
+  std::string error;
+  ASSERT_TRUE(cube(GetParam().text, rgb, &error)) << error;
+  for (const auto& [in, out] : GetParam().levels)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(rgb[k][in], out) << "input " << in << ", channel " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CubeGives,
+    testing::Values(
+        // The identity over inputs 0..3 reaches 255 at input 1 (entries
+        // clamped first gave 170 there).
+        CubeLevels{"identity_over_0_to_3", "LUT_1D_INPUT_RANGE 0 3\nLUT_1D_SIZE 3\n0 0 0\n1.5 1.5 1.5\n3 3 3\n",
+                   {{0, 0}, {85, 85}, {128, 128}, {170, 170}, {255, 255}}},
+        // Up from 0.5 to an entry of 1.5, down to 0: above 1 in between.
+        CubeLevels{"above_one_between_entries", "LUT_1D_SIZE 3\n0.5 0.5 0.5\n1.5 1.5 1.5\n0 0 0\n",
+                   {{0, 128}, {51, 230}, {64, 255}, {128, 255}, {191, 192}, {255, 0}}},
+        // A dip below 0, as film-emulation tables have, pulls its neighbours down.
+        CubeLevels{"dip_below_zero", "LUT_1D_SIZE 4\n0.2 0.2 0.2\n-0.2 -0.2 -0.2\n0.5 0.5 0.5\n1 1 1\n",
+                   {{0, 51}, {32, 13}, {42, 1}, {43, 0}, {85, 0}, {106, 0}, {128, 39}, {170, 128}, {255, 255}}},
+        // Input 35 is exactly 31.5 (0.3 * 35 * 3 / 255 * 255), which double
+        // arithmetic puts just below the half.
+        CubeLevels{"exact_half_goes_up", "LUT_1D_SIZE 4\n0 0 0\n0.3 0.3 0.3\n0.6 0.6 0.6\n1 1 1\n",
+                   {{1, 1}, {35, 32}, {85, 77}, {255, 255}}}),
+    [](const testing::TestParamInfo<CubeLevels>& i) { return std::string(i.param.name); });
+
 TEST(Cube, InputRangeAppliesToAllThree) {
   Curve256 rgb[3];
   std::string error;
@@ -290,6 +359,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCube{"domain_two_numbers", "DOMAIN_MAX 1 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n", "needs three numbers"},
         BadCube{"domain_empty", "DOMAIN_MIN 0.5 0 0\nDOMAIN_MAX 0.5 1 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
                 "line 2: the domain's maximum is not above"},
+        // Keywords are upper case; a lower-case one is named as such, not
+        // taken for a table line.
+        BadCube{"lower_case_size", "# lower\nlut_1d_size 2\n0 0 0\n1 1 1\n",
+                "line 2: 'lut_1d_size': keywords are upper case (LUT_1D_SIZE)"},
+        BadCube{"mixed_case_title", "Title \"x\"\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
+                "line 1: 'Title': keywords are upper case (TITLE)"},
+        BadCube{"lower_case_word_in_table", "LUT_1D_SIZE 2\n0 0 0\nnan 1 1\n",
+                "line 3: 'nan' is neither a number nor a keyword"},
+        BadCube{"lines_counted_across_cr_ends", "LUT_1D_SIZE 2\r0 0 0\r\r1 x 1\r", "line 4: 'x' is not a number"},
         BadCube{"range_one_number", "LUT_1D_INPUT_RANGE 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
                 "LUT_1D_INPUT_RANGE needs two numbers"}),
     [](const testing::TestParamInfo<BadCube>& i) { return std::string(i.param.name); });

@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "files/file_info.h"
 #include "files/paths.h"
 #include "files/read_file.h"
+#include "files/replace_files.h"
 
 namespace qiro {
 namespace {
@@ -48,7 +51,7 @@ TEST(JoinPath, OneSeparatorAndNameAloneWithoutAFolder) {
   EXPECT_EQ(join_path("out/", "a.tcdata"), "out/a.tcdata");
 }
 
-class ReadFile : public testing::Test {
+class InAFolder : public testing::Test {
  protected:
   void SetUp() override {
     char name[] = "/tmp/qiro_files_XXXXXX";
@@ -56,8 +59,27 @@ class ReadFile : public testing::Test {
     dir_ = name;
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  // Every file of the folder and its bytes.
+  std::map<std::string, std::string> folder() const {
+    std::map<std::string, std::string> m;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      std::ifstream f(e.path(), std::ios::binary);
+      std::ostringstream s;
+      s << f.rdbuf();
+      m[e.path().filename().string()] = s.str();
+    }
+    return m;
+  }
+
   std::string dir_;
 };
+
+using ReadFile = InAFolder;
 
 TEST_F(ReadFile, WholeFileOrWhyNot) {
   const std::string file = dir_ + "/six", folder = dir_ + "/sub";
@@ -73,6 +95,92 @@ TEST_F(ReadFile, WholeFileOrWhyNot) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(read_file(folder, 6, &bytes, &error), ReadStatus::failed);
   EXPECT_EQ(error, "it is a folder");
+}
+
+// The real steps, but one of them fails: the `nth` call (from 1) of `step`,
+// and with `also_restore` the putting back of the first target too.
+class FailingSteps : public FileSteps {
+ public:
+  enum class Step { write_new, keep, put };
+  FailingSteps(Step step, int nth, const std::string& first_target, bool also_restore)
+      : step_(step), nth_(nth), first_(first_target), also_restore_(also_restore) {}
+
+  bool write_new(const std::string& p, const std::string& bytes, bool* exists, std::string* error) override {
+    if (step_ == Step::write_new && ++calls_ == nth_) return *exists = false, *error = "planted", false;
+    return FileSteps::write_new(p, bytes, exists, error);
+  }
+  bool rename_new(const std::string& from, const std::string& to, bool* exists, std::string* error) override {
+    if (step_ == Step::keep && ++calls_ == nth_) return *exists = false, *error = "planted", false;
+    return FileSteps::rename_new(from, to, exists, error);
+  }
+  bool rename_over(const std::string& from, const std::string& to, std::string* error) override {
+    const bool restoring = from.size() > 4 && from.compare(from.size() - 4, 4, ".old") == 0;
+    if (restoring && also_restore_ && to == first_) return *error = "planted too", false;
+    if (!restoring && step_ == Step::put && ++calls_ == nth_) return *error = "planted", false;
+    return FileSteps::rename_over(from, to, error);
+  }
+
+ private:
+  Step step_;
+  int nth_;
+  std::string first_;
+  bool also_restore_;
+  int calls_ = 0;
+};
+
+struct FailingStep {
+  const char* name;
+  FailingSteps::Step step;
+  int nth;
+};
+
+class ReplaceFiles : public InAFolder, public testing::WithParamInterface<FailingStep> {
+ protected:
+  // a and c exist, b is new.
+  void SetUp() override {
+    InAFolder::SetUp();
+    put("a", "old a");
+    put("c", "old c");
+  }
+  std::vector<OutputFile> outputs() const { return {{path("a"), "new a"}, {path("b"), "new b"}, {path("c"), "new c"}}; }
+};
+
+TEST_F(ReplaceFiles, AllOfThemWhenNothingFails) {
+  std::string error;
+  ASSERT_TRUE(replace_files(outputs(), &error)) << error;
+  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"a", "new a"}, {"b", "new b"}, {"c", "new c"}}));
+}
+
+TEST_P(ReplaceFiles, NoneOfThemWhenAStepFails) {
+  const auto before = folder();
+  FailingSteps steps(GetParam().step, GetParam().nth, path("a"), false);
+  std::string error;
+  EXPECT_FALSE(replace_files(outputs(), &error, steps));
+  EXPECT_NE(error.find(path("c") + ": cannot "), std::string::npos) << error;
+  EXPECT_NE(error.find("planted"), std::string::npos) << error;
+  EXPECT_NE(error.find("; nothing was changed"), std::string::npos) << error;
+  EXPECT_EQ(folder(), before);
+}
+
+// The last target fails at each step; a and b are replaced by then where
+// the step comes after their own.
+INSTANTIATE_TEST_SUITE_P(Steps, ReplaceFiles,
+                         testing::Values(FailingStep{"writing_the_last", FailingSteps::Step::write_new, 3},
+                                         FailingStep{"keeping_the_last", FailingSteps::Step::keep, 2},
+                                         FailingStep{"putting_the_last", FailingSteps::Step::put, 3}),
+                         [](const testing::TestParamInfo<FailingStep>& i) { return std::string(i.param.name); });
+
+// Putting a back fails too: the message names a and where its old content
+// is, and does not claim that nothing changed; b is removed again.
+TEST_F(ReplaceFiles, AFailedRestoreNamesWhatChangedAndWhereTheOldContentIs) {
+  FailingSteps steps(FailingSteps::Step::put, 3, path("a"), true);
+  std::string error;
+  EXPECT_FALSE(replace_files(outputs(), &error, steps));
+  EXPECT_EQ(error.find("nothing was changed"), std::string::npos) << error;
+  const std::string kept = kept_name(path("a"), 0);
+  EXPECT_NE(error.find(path("a") + " is changed, its old content is in " + kept), std::string::npos) << error;
+  const auto now = folder();
+  EXPECT_EQ(now, (std::map<std::string, std::string>{{"a", "new a"}, {name_of(kept), "old a"}, {"c", "old c"}}));
 }
 
 // The same file under two names is told apart from two files with the same bytes.

@@ -224,6 +224,22 @@ TEST(NearestCurves, AveragesBeforeClamping) {
   EXPECT_EQ(rgb[2][200], 0);
 }
 
+// Entries far beyond float's range and whose differences overflow double's:
+// the curves go to the ends and the figures stay finite.
+TEST(NearestCurves, HugeEntriesGiveDefinedCurvesAndFigures) {
+  const CubeTables t = read_3d(table_3d(2, "", [](long r, long g, long b, double o[3]) {
+    o[0] = r ? 1e300 : -1e300, o[1] = g ? 1.7e308 : -1.7e308, o[2] = b;
+  }));
+  Curve256 rgb[3];
+  nearest_curves(t, rgb);
+  EXPECT_EQ(rgb[0][0], 0);
+  EXPECT_EQ(rgb[0][255], 255);
+  EXPECT_EQ(rgb[2][128], 128);
+  const LookCloseness near = look_closeness(t, rgb);
+  EXPECT_TRUE(std::isfinite(near.mean_all) && std::isfinite(near.mean_grey)) << near.mean_all;
+  EXPECT_LE(near.max_all, 255.0);
+}
+
 // A shaper squaring the input before a 3D table that passes it through: the
 // curves are the squares.
 TEST(NearestCurves, AppliesTheShaperFirst) {

@@ -2,9 +2,11 @@
 // a program a file is dropped onto (a console of its own, made for it, and
 // one file argument): its message box is found among the top-level windows
 // of class #32770, read and answered. Also the two ways it only prints: a
-// console shared with its starter, and --no-dialog.
+// console shared with its starter, and --no-dialog; names outside the ANSI
+// code page; and runs whose last output cannot be replaced. Every name is
+// UTF-8 here and goes to the system through the wide calls.
 //
-//   convert_drop_test CONVERTER_EXE
+//   convert_drop_test CONVERTER_EXE [--cp932]   (--cp932: check that Wine runs with code page 932)
 #include <objbase.h>
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/utf16.h"
 #include "image/image_io.h"
 #include "tests/wine/check.h"
 
@@ -33,8 +36,11 @@ std::string quoted_path(const std::string& name) {
   return q;
 }
 
+using qiro::to_utf16;
+using qiro::to_utf8;
+
 void put(const std::string& name, const std::string& bytes) {
-  HANDLE h = CreateFileA(path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE h = CreateFileW(to_utf16(path(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD done = 0;
   WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
   CloseHandle(h);
@@ -42,8 +48,8 @@ void put(const std::string& name, const std::string& bytes) {
 
 std::string get(const std::string& file) {
   std::string s;
-  HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileW(to_utf16(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "<missing>";
   char buf[4096];
   DWORD n = 0;
@@ -52,27 +58,39 @@ std::string get(const std::string& file) {
   return s;
 }
 
-// The folder's file names with their bytes, in the system's order.
-std::vector<std::string> folder() {
+// The names in a folder (files, or with `folders` folders too), in the system's order.
+std::vector<std::string> names_in(const std::string& folder, bool folders) {
   std::vector<std::string> v;
-  WIN32_FIND_DATAA f;
-  HANDLE h = FindFirstFileA(path("*").c_str(), &f);
+  WIN32_FIND_DATAW f;
+  HANDLE h = FindFirstFileW(to_utf16(folder + "\\*").c_str(), &f);
   if (h == INVALID_HANDLE_VALUE) return v;
   do {
-    if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) v.push_back(std::string(f.cFileName) + "=" + get(path(f.cFileName)));
-  } while (FindNextFileA(h, &f));
+    const std::string name = to_utf8(f.cFileName);
+    if (name != "." && name != ".." && (folders || !(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)))
+      v.push_back(name);
+  } while (FindNextFileW(h, &f));
   FindClose(h);
   return v;
 }
 
+// The folder's file names with their bytes.
+std::vector<std::string> folder() {
+  std::vector<std::string> v;
+  for (const std::string& n : names_in(dir, false)) v.push_back(n + "=" + get(path(n)));
+  return v;
+}
+
+// Empties the test's folder, one level of subfolders included.
 void clear_folder() {
-  WIN32_FIND_DATAA f;
-  HANDLE h = FindFirstFileA(path("*").c_str(), &f);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA(path(f.cFileName).c_str());
-  } while (FindNextFileA(h, &f));
-  FindClose(h);
+  for (const std::string& n : names_in(dir, true)) {
+    const std::wstring w = to_utf16(path(n));
+    if (GetFileAttributesW(w.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      for (const std::string& m : names_in(path(n), false)) DeleteFileW(to_utf16(path(n) + "\\" + m).c_str());
+      RemoveDirectoryW(w.c_str());
+    } else {
+      DeleteFileW(w.c_str());
+    }
+  }
 }
 
 std::string words(std::initializer_list<int> w) {
@@ -99,10 +117,10 @@ struct Search {
 
 BOOL CALLBACK find_box(HWND w, LPARAM l) {
   Search* s = reinterpret_cast<Search*>(l);
-  char cls[32];
+  wchar_t cls[32];
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
-  if (pid == s->pid && IsWindowVisible(w) && GetClassNameA(w, cls, sizeof cls) && std::string(cls) == "#32770") {
+  if (pid == s->pid && IsWindowVisible(w) && GetClassNameW(w, cls, 32) && std::wstring(cls) == L"#32770") {
     s->found = w;
     return FALSE;
   }
@@ -118,15 +136,17 @@ Run run(const std::string& args, DWORD flags, const std::vector<int>& answers = 
   // A name per run: the console host Wine starts for a new console inherits
   // the handle and may hold it a little longer than the converter.
   const std::string out = logs + "\\run" + std::to_string(++runs) + ".log";
-  HANDLE log = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA si = {};
+  HANDLE log = CreateFileW(to_utf16(out).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOW si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdOutput = si.hStdError = log;
   si.hStdInput = INVALID_HANDLE_VALUE;
   PROCESS_INFORMATION pi = {};
   std::string cmd = "\"" + exe + "\" " + args;
-  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi)) {
+  std::wstring wide_cmd = to_utf16(cmd);
+  if (!CreateProcessW(to_utf16(exe).c_str(), wide_cmd.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si,
+                      &pi)) {
     CloseHandle(log);
     CHECK_MSG("cannot start " + cmd);
     return r;
@@ -141,15 +161,15 @@ Run run(const std::string& args, DWORD flags, const std::vector<int>& answers = 
     Search s = {pi.dwProcessId, nullptr};
     EnumWindows(find_box, reinterpret_cast<LPARAM>(&s));
     if (!s.found || !IsWindowEnabled(s.found)) continue;
-    char text[4096] = "", title[256] = "";
-    GetWindowTextA(s.found, title, sizeof title);
-    GetDlgItemTextA(s.found, 0xFFFF, text, sizeof text);  // the message box's text
-    r.box_title = title;
-    r.box_text = text;
-    r.box_texts.push_back(text);
+    wchar_t text[4096] = L"", title[256] = L"";
+    GetWindowTextW(s.found, title, 256);
+    GetDlgItemTextW(s.found, 0xFFFF, text, 4096);  // the message box's text
+    r.box_title = to_utf8(title);
+    r.box_text = to_utf8(text);
+    r.box_texts.push_back(r.box_text);
     const int answer = r.boxes < static_cast<int>(answers.size()) ? answers[r.boxes] : IDOK;
     ++r.boxes;
-    PostMessageA(s.found, WM_COMMAND, answer, 0);
+    PostMessageW(s.found, WM_COMMAND, answer, 0);
     Sleep(200);
   }
   GetExitCodeProcess(pi.hProcess, &r.exit_code);
@@ -247,6 +267,126 @@ void curves_to_a_table_and_back() {
   CHECK(get(path("rgb.blue.tcdata")) == b);
 }
 
+
+// Names whose Shift_JIS bytes hold 0x5C (ソ, 表), and names the ANSI code
+// page cannot hold at all (é and the dash, ş), into a folder of its own and
+// beside the input: each gives its outputs under its own name, the same
+// bytes as the plain name gives.
+void names_outside_the_code_page_convert() {
+  clear_folder();
+  const std::string cube = "LUT_1D_SIZE 3\n0 0.2 1\n0.7 0.5 0.5\n1 0.9 0\n";
+  put("look.acv", kLook);
+  put("grade.cube", cube);
+  CHECK_EQ(run("--no-dialog " + quoted_path("look.acv"), 0).exit_code, 0u);
+  CHECK_EQ(run("--no-dialog " + quoted_path("grade.cube"), 0).exit_code, 0u);
+  const std::string out = "出力 ソ";
+  CreateDirectoryW(to_utf16(path(out)).c_str(), nullptr);
+  struct Named {
+    std::string input, base;
+    bool acv, into_out;
+  };
+  const Named names[] = {{"ソ.acv", "ソ", true, true},
+                         {"表示.cube", "表示", false, true},
+                         {"Café – warm.acv", "Café – warm", true, false},
+                         {"taşdemir.cube", "taşdemir", false, false}};
+  for (const Named& n : names) {
+    put(n.input, n.acv ? kLook : cube);
+    const std::string args = "--no-dialog " + quoted_path(n.input) + (n.into_out ? " " + quoted_path(out) : "");
+    const Run r = run(args, 0);
+    CHECK_EQ(r.exit_code, 0u);
+    CHECK_MSG(r.exit_code == 0 ? "" : n.input + ": " + r.printed);
+    const std::string where = n.into_out ? path(out) + "\\" : path("");
+    for (const char* channel : {"master", "red", "green", "blue"}) {
+      if (!n.acv && std::string(channel) == "master") continue;
+      const std::string name = n.base + "." + channel + ".tcdata";
+      const std::string plain = std::string(n.acv ? "look." : "grade.") + channel + ".tcdata";
+      CHECK_MSG(get(where + name) == get(path(plain)) ? "" : "wrong or missing: " + where + name);
+      // Printed into a file: UTF-8.
+      CHECK_MSG(has(r.printed, where + name) ? "" : "not printed as UTF-8: " + name + " in " + r.printed);
+    }
+  }
+  // Nothing else: no names cut at a 0x5C byte, no temporaries.
+  CHECK_EQ(names_in(path(out), true).size(), size_t{7});
+  // The plain inputs and their 4 + 3 outputs, the four inputs, and the
+  // outputs of the two converted beside their inputs.
+  CHECK_EQ(folder().size(), size_t{2 + 7 + 4 + 4 + 3});
+}
+
+void a_dropped_name_outside_the_code_page_shows_in_its_box() {
+  clear_folder();
+  put("ソ Café.acv", kLook);
+  const Run r = run(quoted_path("ソ Café.acv"), CREATE_NEW_CONSOLE);
+  CHECK_EQ(r.exit_code, 0u);
+  CHECK_EQ(r.boxes, 1);
+  CHECK_MSG(has(r.box_text, path("ソ Café.red.tcdata")) ? "" : "box: " + r.box_text);
+  CHECK_EQ(get(path("ソ Café.red.tcdata")).size(), size_t{256});
+}
+
+// Printed on a console (shared, as from a shell), a name outside the code
+// page shows as itself: read back from the console's screen.
+void a_console_shows_every_character() {
+  clear_folder();
+  put("表示 ş.cube", "LUT_1D_SIZE 2\n0 0 0\n");
+  FreeConsole();
+  CHECK(AllocConsole());
+  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::wstring cmd = to_utf16("\"" + exe + "\" " + quoted_path("表示 ş.cube"));
+  DWORD code = 99;
+  if (CreateProcessW(to_utf16(exe).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, 30000);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info = {};
+  std::wstring shown;
+  if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
+    std::wstring cells(static_cast<std::size_t>(info.dwSize.X) * (info.dwCursorPosition.Y + 1), L' ');
+    DWORD got = 0;
+    ReadConsoleOutputCharacterW(screen, cells.data(), static_cast<DWORD>(cells.size()), COORD{0, 0}, &got);
+    shown = cells.substr(0, got);
+  }
+  if (screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+  FreeConsole();
+  CHECK_EQ(code, 1u);
+  CHECK_MSG(shown.find(L"\u8868\u793a \u015f.cube: line 2: the file ends") != std::wstring::npos
+                ? ""
+                : "console: " + to_utf8(shown));
+}
+
+// The last output is a folder, or held open by another program without
+// sharing: every file stays byte for byte as it was, none is added, and the
+// message says that nothing was changed.
+void a_blocked_last_output_changes_nothing() {
+  for (const bool held : {false, true}) {
+    clear_folder();
+    put("look.acv", kLook);
+    put("look.master.tcdata", "old master");
+    put("look.red.tcdata", "old red");
+    if (held) {
+      put("look.blue.tcdata", "old blue");
+    } else {
+      CreateDirectoryW(to_utf16(path("look.blue.tcdata")).c_str(), nullptr);
+    }
+    const auto before = folder();
+    HANDLE h = held ? CreateFileW(to_utf16(path("look.blue.tcdata")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  0, nullptr)
+                    : INVALID_HANDLE_VALUE;
+    const Run r = run("--no-dialog " + quoted_path("look.acv"), 0);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    const std::string how = held ? "held open: " : "a folder: ";
+    CHECK_EQ(r.exit_code, 1u);
+    CHECK_MSG(has(r.printed, path("look.blue.tcdata") + ": cannot replace") ? "" : how + r.printed);
+    CHECK_MSG(has(r.printed, "nothing was changed") ? "" : how + r.printed);
+    CHECK_MSG(folder() == before ? "" : how + "the folder changed");
+    CHECK_EQ(names_in(dir, true).size(), before.size() + (held ? 0 : 1));
+  }
+}
+
 // A table that swaps red and green and keeps blue: its nearest curves are
 // flat at 128 for red and green.
 std::string swap_table() {
@@ -329,37 +469,54 @@ void pictures_give_fitted_and_matched_curves() {
   CHECK_MSG(has(unreadable.printed, path("note.png") + ": cannot be read as a picture") ? "" : "printed: " + unreadable.printed);
   CHECK(folder() == with_note);
   CHECK_EQ(with_note.size(), before.size() + 1);
+
+  // Names in no ANSI code page, for the pictures and for the curves.
+  CHECK(png(path("前 ş.png"), picture(16, 16, [](int i) { return i; })));
+  CHECK(png(path("後 ş.png"), picture(16, 16, curve)));
+  const Run wide = run("--fit " + quoted_path("前 ş.png") + " " + quoted_path("後 ş.png") + " " + quoted_path("曲線 ş"), 0);
+  CHECK_EQ(wide.exit_code, 0u);
+  CHECK_MSG(has(wide.printed, path("曲線 ş.green.tcdata")) ? "" : "printed: " + wide.printed);
+  CHECK(get(path("曲線 ş.blue.tcdata")) == want);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: convert_drop_test CONVERTER_EXE\n");
+  if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "--cp932")) {
+    std::fprintf(stderr, "usage: convert_drop_test CONVERTER_EXE [--cp932]\n");
     return 2;
+  }
+  if (argc == 3 && GetACP() != 932) {
+    std::fprintf(stderr, "convert_drop_test: code page %u, not 932 (is the Japanese locale there?)\n", GetACP());
+    return 1;
   }
   exe = argv[1];
   for (char& c : exe)
     if (c == '/') c = '\\';
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  dir = std::string(temp) + "qiro_convert_" + std::to_string(GetCurrentProcessId());
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  dir = to_utf8(temp) + "qiro_convert_" + std::to_string(GetCurrentProcessId());
   logs = dir + "_logs";
-  CreateDirectoryA(dir.c_str(), nullptr);
-  CreateDirectoryA(logs.c_str(), nullptr);
+  CreateDirectoryW(to_utf16(dir).c_str(), nullptr);
+  CreateDirectoryW(to_utf16(logs).c_str(), nullptr);
   standin::run_case("dropped_file_converts_and_says_what_it_wrote", dropped_file_converts_and_says_what_it_wrote);
   standin::run_case("dropped_bad_file_says_what_is_wrong_and_writes_nothing",
                     dropped_bad_file_says_what_is_wrong_and_writes_nothing);
   standin::run_case("a_shared_console_or_no_dialog_only_prints", a_shared_console_or_no_dialog_only_prints);
   standin::run_case("curves_to_a_table_and_back", curves_to_a_table_and_back);
+  standin::run_case("names_outside_the_code_page_convert", names_outside_the_code_page_convert);
+  standin::run_case("a_dropped_name_outside_the_code_page_shows_in_its_box",
+                    a_dropped_name_outside_the_code_page_shows_in_its_box);
+  standin::run_case("a_console_shows_every_character", a_console_shows_every_character);
+  standin::run_case("a_blocked_last_output_changes_nothing", a_blocked_last_output_changes_nothing);
   standin::run_case("dropped_3d_table_asks_before_writing_the_nearest_curves",
                     dropped_3d_table_asks_before_writing_the_nearest_curves);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   standin::run_case("pictures_give_fitted_and_matched_curves", pictures_give_fitted_and_matched_curves);
   clear_folder();
-  RemoveDirectoryA(dir.c_str());
-  for (int i = 1; i <= runs; ++i) DeleteFileA((logs + "\\run" + std::to_string(i) + ".log").c_str());
-  RemoveDirectoryA(logs.c_str());
+  RemoveDirectoryW(to_utf16(dir).c_str());
+  for (int i = 1; i <= runs; ++i) DeleteFileW(to_utf16(logs + "\\run" + std::to_string(i) + ".log").c_str());
+  RemoveDirectoryW(to_utf16(logs).c_str());
   return standin::finish();
 }
