@@ -5,6 +5,7 @@
   readme_check.py links ROOT FILE...        every relative link of each FILE (a path under
                                             ROOT) names a file or folder under ROOT
   readme_check.py rewrite IN OUT OLD=NEW... IN written to OUT with links to OLD naming NEW
+  readme_check.py terms JA.md               the Japanese readme's one word for each thing
 
 Links in fenced code blocks and in code spans are text, not links. A link
 with a scheme (https:, mailto:) or to an anchor alone is not checked; the
@@ -68,6 +69,24 @@ def compare_headings(english, japanese):
             show = lambda h: "(none)" if h is None else "%s %s" % ("#" * h[0], h[1])
             problems.append("heading %d: %s | %s" % (i + 1, show(a), show(b)))
     return problems
+
+
+# The Japanese readme names each thing one way: the host is ホスト, the
+# preview program プレビュープログラム (no space, never shortened).
+JA_TERMS = [
+    (re.compile("動画編集ソフト|編集ソフト"), "ホスト"),
+    (re.compile("プレビュー(?!プログラム)"), "プレビュープログラム"),
+]
+
+
+def other_terms(text):
+    """'line N: found (say instead)' for each place that names a thing
+    otherwise than the readme's one word for it."""
+    found = []
+    for number, line in enumerate(text.split("\n"), 1):
+        for pattern, word in JA_TERMS:
+            found += ["line %d: %s (say %s)" % (number, m.group(0), word) for m in pattern.finditer(line)]
+    return found
 
 
 def _without_code_spans(line):
@@ -156,6 +175,11 @@ def main(argv):
         for p in problems:
             print("%s | %s: %s" % (argv[1], argv[2], p), file=sys.stderr)
         return 1 if problems else 0
+    if len(argv) == 2 and argv[0] == "terms":
+        found = other_terms(read_text(argv[1]))
+        for f in found:
+            print("%s: %s" % (argv[1], f), file=sys.stderr)
+        return 1 if found else 0
     if len(argv) >= 3 and argv[0] == "links":
         root = argv[1]
         broken = []

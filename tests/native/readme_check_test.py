@@ -50,6 +50,16 @@ class Headings(unittest.TestCase):
         self.assertEqual(readme_check.headings(text), [(1, "Real")])
 
 
+class Terms(unittest.TestCase):
+    def test_one_word_for_the_host_and_for_the_preview_program(self):
+        text = "ホストとプレビュープログラム\n動画編集ソフトのプレビュー プログラム\nプレビューと\n"
+        self.assertEqual(readme_check.other_terms(text), [
+            "line 2: 動画編集ソフト (say ホスト)",
+            "line 2: プレビュー (say プレビュープログラム)",
+            "line 3: プレビュー (say プレビュープログラム)",
+        ])
+
+
 class Links(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
