@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "files/console_text.h"
+#include "files/utf16.h"
 #include "image/image_io.h"
 
 namespace {
@@ -20,15 +22,8 @@ constexpr int kLabelHeight = 22;
 constexpr int kMaxColumns = 16;
 constexpr int kBackground = 0xE0;  // light grey, so that a picture's white edge shows
 
-std::wstring wide(const char* s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s, -1, nullptr, 0);
-  std::wstring w(n > 1 ? static_cast<std::size_t>(n - 1) : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_ACP, 0, s, -1, &w[0], n);
-  return w;
-}
-
 int fail(const std::string& why) {
-  std::fprintf(stderr, "gallery_sheet: %s\n", why.c_str());
+  qiro::write_text(qiro::StdStream::err, "gallery_sheet: " + why + "\n");
   return 1;
 }
 
@@ -84,9 +79,12 @@ bool compose(const std::vector<preview::Image>& tiles, const std::vector<std::ws
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const int columns = argc > 2 ? std::atoi(argv[2]) : 0;
-  if (argc < 5 || argc % 2 == 0 || columns < 1 || columns > kMaxColumns) {
+int main() {
+  // Wide arguments, as UTF-8: labels and names outside the ANSI code page survive.
+  const std::vector<std::string> args = qiro::utf8_arguments();
+  const int n = static_cast<int>(args.size());
+  const int columns = n > 1 ? std::atoi(args[1].c_str()) : 0;
+  if (n < 4 || n % 2 == 1 || columns < 1 || columns > kMaxColumns) {
     std::fprintf(stderr, "usage: gallery_sheet OUT.png COLUMNS PICTURE LABEL [PICTURE LABEL ...]\n");
     return 2;
   }
@@ -94,19 +92,19 @@ int main(int argc, char** argv) {
   std::vector<preview::Image> tiles;
   std::vector<std::wstring> labels;
   int rc = 0;
-  for (int i = 3; i + 1 < argc && rc == 0; i += 2) {
+  for (int i = 2; i + 1 < n && rc == 0; i += 2) {
     tiles.emplace_back();
-    labels.push_back(wide(argv[i + 1]));
+    labels.push_back(qiro::to_utf16(args[i + 1]));
     std::string why;
-    if (!preview::load_image(argv[i], tiles.back(), why))
-      rc = fail(std::string("cannot read ") + argv[i] + ": " + why);
+    if (!preview::load_image(args[i], tiles.back(), why))
+      rc = fail("cannot read " + args[i] + ": " + why);
     else if (tiles.back().width != tiles[0].width || tiles.back().height != tiles[0].height)
-      rc = fail(std::string(argv[i]) + " differs in size from " + argv[3]);
+      rc = fail(args[i] + " differs in size from " + args[2]);
   }
   preview::Image sheet;
   if (rc == 0 && !compose(tiles, labels, columns, sheet)) rc = fail("the system refused a drawing object");
   std::string why;
-  if (rc == 0 && !preview::save_picture(argv[1], preview::PictureFormat::png, sheet, why)) rc = fail(why);
+  if (rc == 0 && !preview::save_picture(args[0], preview::PictureFormat::png, sheet, why)) rc = fail(why);
   CoUninitialize();
   return rc;
 }

@@ -153,6 +153,8 @@ int main() {
   }
   if (!args.module.empty()) options.module_path = args.module;
   else if (!options.host_script) options.module_path = here + "\\qiro_tonecurve.auf";
+  // Full, so the module loads from that file and from no folder the system would search.
+  options.module_path = full_path(options.module_path);
   // The curves travel between runs next to the picture, as a project would.
   if (options.project_path.empty() && options.curves_path.empty()) {
     options.project_path = options.picture_path.empty()

@@ -79,16 +79,7 @@ bool PreviewHost::start(std::string& error) {
   g_host = this;
   if (!open_picture(error)) return false;
 
-  std::wstring full(32768, L'\0');
-  const DWORD n = GetFullPathNameW(qiro::to_utf16(options_.module_path).c_str(), static_cast<DWORD>(full.size()),
-                                   full.data(), nullptr);
-  if (n == 0 || n >= full.size()) {
-    error = "module " + options_.module_path + ": " + qiro::last_system_error();
-    return false;
-  }
-  full.resize(n);
-  options_.module_path = qiro::to_utf8(full);
-  module_ = LoadLibraryW(full.c_str());
+  module_ = LoadLibraryW(qiro::to_utf16(options_.module_path).c_str());
   if (!module_) {
     error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
     return false;

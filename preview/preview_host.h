@@ -20,7 +20,7 @@
 namespace preview {
 
 struct Options {
-  std::string module_path;   // qiro_tonecurve.auf
+  std::string module_path;   // qiro_tonecurve.auf, a full path
   std::string script_path;   // run on every redraw
   bool host_script = false;  // script_path is a host script file; `effect` is the one to run
   std::string script_folder; // its folder as the host gives it: ANSI code page, trailing backslash

@@ -469,6 +469,14 @@ void pictures_give_fitted_and_matched_curves() {
   CHECK_MSG(has(unreadable.printed, path("note.png") + ": cannot be read as a picture") ? "" : "printed: " + unreadable.printed);
   CHECK(folder() == with_note);
   CHECK_EQ(with_note.size(), before.size() + 1);
+
+  // Names in no ANSI code page, for the pictures and for the curves.
+  CHECK(png(path("前 ş.png"), picture(16, 16, [](int i) { return i; })));
+  CHECK(png(path("後 ş.png"), picture(16, 16, curve)));
+  const Run wide = run("--fit " + quoted_path("前 ş.png") + " " + quoted_path("後 ş.png") + " " + quoted_path("曲線 ş"), 0);
+  CHECK_EQ(wide.exit_code, 0u);
+  CHECK_MSG(has(wide.printed, path("曲線 ş.green.tcdata")) ? "" : "printed: " + wide.printed);
+  CHECK(get(path("曲線 ş.blue.tcdata")) == want);
 }
 
 }  // namespace
