@@ -1,7 +1,6 @@
 // AVX2 kernel. vpshufb looks up 16 table entries, so a 256-entry curve is
 // sixteen rows of 16: each byte's low nibble is looked up in every row, and
-// a tree of byte blends on the four bits of its high nibble keeps the
-// right row's answer. As in the AVX-512 kernel, 32 pixels at a time are
+// the bits of its high nibble pick the right row's answer. As in the AVX-512 kernel, 32 pixels at a time are
 // first transposed into four planes, one per byte position, so that each
 // lookup serves one curve in all its lanes, and transposed back. The last
 // 24 to 31 pixels go through the same block with masked dword loads and
@@ -26,53 +25,63 @@ namespace qiro {
 
 namespace {
 
-// A curve as the lookups address it: 128 bytes past its start, so that every
-// row lies within a one-byte displacement (-128 to 112). With the start in
-// the register, half the row loads took four-byte displacements, and the
-// longer instructions made the kernel 3% slower: it is bound by how fast
-// the core takes in instructions, not by one pipe.
-struct CurveMiddle {
-  const std::uint8_t* p;
+// The top bit of every byte, as a memory operand of the lookup.
+struct TopBits {
+  alignas(32) std::uint8_t byte[32];
 };
+constexpr TopBits TOP_BITS = {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                               0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+                               0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
 
-// Row r of a curve (entries 16r..16r+15) in both 128-bit lanes.
-QIRO_AVX2 inline __m256i row(CurveMiddle c, unsigned r) {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c.p + 16 * r - 128)));
+// Row r of the curve (entries 16r..16r+15, at 16r - 128 from %[p]) into
+// both lanes of register t, each byte of %[x] looked up in it.
+#define QIRO_ROW(offset, t) \
+  "vbroadcasti128 " offset "(%[p]), %[" t "]\n\tvpshufb %[x], %[" t "], %[" t "]\n\t"
+// a = b where the top bit of mask's byte is set.
+#define QIRO_BLEND(mask, b, a) "vpblendvb %[" mask "], %[" b "], %[" a "], %[" a "]\n\t"
+
+// Every byte of x through curve c, in assembly that keeps all its work in
+// the eight YMM registers of 32-bit code: GCC's allocation of the same
+// steps spilled in every lookup, and the kernel is bound by how fast the
+// core takes in instructions (5% faster at 1920x1080 without the spills).
+// Rows 0-7 are looked up with x itself, rows 8-15 with its top bit flipped:
+// vpshufb gives 0 where an index's top bit is set, so the halves combine
+// with an OR and no register has to keep the low nibble. Within each half
+// a tree of byte blends on bits 4, 5 and 6 (each moved to the top bit,
+// which vpblendvb reads, by doubling: byte adds run on more ports than
+// shifts) keeps the right row's answer. The curve is addressed 128 bytes
+// past its start so that every row lies within a one-byte displacement:
+// longer instructions made the kernel 3% slower.
+QIRO_AVX2 inline __m256i lookup(const std::uint8_t* c, __m256i x) {
+  __m256i b4, b5, b6, t, u, v, w;
+  __asm__(
+      "vpaddb %[x], %[x], %[b6]\n\t"
+      "vpaddb %[b6], %[b6], %[b5]\n\t"
+      "vpaddb %[b5], %[b5], %[b4]\n\t"
+      // Rows 0-7 into t, 0 where x's top bit is set.
+      QIRO_ROW("-128", "t") QIRO_ROW("-112", "u") QIRO_BLEND("b4", "u", "t")
+      QIRO_ROW("-96", "u") QIRO_ROW("-80", "v") QIRO_BLEND("b4", "v", "u") QIRO_BLEND("b5", "u", "t")
+      QIRO_ROW("-64", "u") QIRO_ROW("-48", "v") QIRO_BLEND("b4", "v", "u")
+      QIRO_ROW("-32", "v") QIRO_ROW("-16", "w") QIRO_BLEND("b4", "w", "v") QIRO_BLEND("b5", "v", "u")
+      QIRO_BLEND("b6", "u", "t")
+      // Rows 8-15 into u, 0 where x's top bit is clear; b6 serves as a
+      // row register and is made again afterwards.
+      "vpxor %[top], %[x], %[x]\n\t"
+      QIRO_ROW("0", "u") QIRO_ROW("16", "v") QIRO_BLEND("b4", "v", "u")
+      QIRO_ROW("32", "v") QIRO_ROW("48", "w") QIRO_BLEND("b4", "w", "v") QIRO_BLEND("b5", "v", "u")
+      QIRO_ROW("64", "v") QIRO_ROW("80", "w") QIRO_BLEND("b4", "w", "v")
+      QIRO_ROW("96", "w") QIRO_ROW("112", "b6") QIRO_BLEND("b4", "b6", "w") QIRO_BLEND("b5", "w", "v")
+      "vpaddb %[x], %[x], %[b6]\n\t"
+      QIRO_BLEND("b6", "v", "u")
+      "vpor %[u], %[t], %[x]"
+      : [x] "+x"(x), [b4] "=&x"(b4), [b5] "=&x"(b5), [b6] "=&x"(b6), [t] "=&x"(t), [u] "=&x"(u),
+        [v] "=&x"(v), [w] "=&x"(w)
+      : [p] "r"(c + 128), [top] "m"(TOP_BITS), "m"(*reinterpret_cast<const std::uint8_t(*)[256]>(c)));
+  return x;
 }
 
-// b where the top bit of mask's byte is set, else a. Issued as written: GCC
-// turns _mm256_blendv_epi8 into a compare of the mask with zero (and an xor)
-// before each vpblendvb, which reads only the top bit anyway.
-QIRO_AVX2 inline __m256i blend(__m256i a, __m256i b, __m256i mask) {
-  __m256i r;
-  __asm__("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(a), "x"(b), "x"(mask));
-  return r;
-}
-
-// Entries of rows r and r+1 for each low nibble, the choice made by bit 4
-// of the byte (moved to the top bit, which vpblendvb reads).
-QIRO_AVX2 inline __m256i rows2(CurveMiddle c, unsigned r, __m256i low, __m256i bit4) {
-  return blend(_mm256_shuffle_epi8(row(c, r), low), _mm256_shuffle_epi8(row(c, r + 1), low), bit4);
-}
-
-QIRO_AVX2 inline __m256i rows4(CurveMiddle c, unsigned r, __m256i low, __m256i bit4, __m256i bit5) {
-  return blend(rows2(c, r, low, bit4), rows2(c, r + 2, low, bit4), bit5);
-}
-
-QIRO_AVX2 inline __m256i rows8(CurveMiddle c, unsigned r, __m256i low, __m256i x) {
-  // Doubling moves each bit up by one. Byte adds run on more ports than
-  // shifts, which compete with the shuffles: 8% faster at 1920x1080.
-  const __m256i bit6 = _mm256_add_epi8(x, x), bit5 = _mm256_add_epi8(bit6, bit6);
-  const __m256i bit4 = _mm256_add_epi8(bit5, bit5);
-  return blend(rows4(c, r, low, bit4, bit5), rows4(c, r + 4, low, bit4, bit5), bit6);
-}
-
-// Every byte of x through curve c.
-QIRO_AVX2 inline __m256i lookup(CurveMiddle c, __m256i x) {
-  // Index bytes with the top bit set would give 0: keep the low nibble only.
-  const __m256i low = _mm256_and_si256(x, _mm256_set1_epi8(0x0F));
-  return blend(rows8(c, 0, low, x), rows8(c, 8, low, x), x);
-}
+#undef QIRO_ROW
+#undef QIRO_BLEND
 
 // In each 128-bit lane, byte 4i+j goes to 4j+i: a 4x4 byte transpose, its
 // own inverse. Afterwards dword j of a lane holds byte j of its 4 pixels.
@@ -109,10 +118,7 @@ QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], __m256i (&v)[
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned k = 0; k < 4; ++k) {
-    // Opaque, or GCC folds the offset back into each load.
-    CurveMiddle middle{c[k] + 128};
-    __asm__("" : "+r"(middle.p));
-    v[k] = lookup(middle, v[k]);
+    v[k] = lookup(c[k], v[k]);
     between(k);
   }
   transpose_dwords(v);
