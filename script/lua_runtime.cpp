@@ -47,10 +47,10 @@ bool look_up(HMODULE dll, const char* name, F& slot) {
 }
 
 bool look_up_all() {
-  // The runtime that called in is loaded already; a search by name would
-  // find the same one, as the loader would.
+  // Only the runtime that called in, which is loaded already: a search by
+  // name would also look in the current folder and PATH, where a planted
+  // lua51.dll, or another runtime than the caller's, would be loaded.
   HMODULE dll = GetModuleHandleA("lua51.dll");
-  if (!dll) dll = LoadLibraryA("lua51.dll");
   if (!dll) return false;
   bool all = true;
 #define QIRO_LUA_LOOK_UP(name, result, params, args) all = look_up(dll, #name, lua.name) && all;
