@@ -19,6 +19,7 @@
 #include "curve_formats/curve256.h"
 #include "files/paths.h"
 #include "files/replace_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace qiro {
 namespace {
@@ -79,38 +80,7 @@ ConvertSettings with_pictures() {
   return s;
 }
 
-class ConvertJob : public testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/qiro_convert_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-
-  std::string get(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-
-  // Every file of the folder and its bytes.
-  std::map<std::string, std::string> folder() const {
-    std::map<std::string, std::string> m;
-    for (const auto& e : fs::recursive_directory_iterator(dir_))
-      if (e.is_regular_file()) m[e.path().string()] = get(fs::relative(e.path(), dir_).string());
-    return m;
-  }
-
-  std::string dir_;
-};
+using ConvertJob = test_support::TempFolder;
 
 TEST_F(ConvertJob, AcvGivesMasterAndEachChannelThenTheComposite) {
   put("look.acv", kLook);

@@ -13,6 +13,7 @@
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace qiro {
 namespace {
@@ -51,33 +52,7 @@ TEST(JoinPath, OneSeparatorAndNameAloneWithoutAFolder) {
   EXPECT_EQ(join_path("out/", "a.tcdata"), "out/a.tcdata");
 }
 
-class InAFolder : public testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/qiro_files_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  // Every file of the folder and its bytes.
-  std::map<std::string, std::string> folder() const {
-    std::map<std::string, std::string> m;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-      std::ifstream f(e.path(), std::ios::binary);
-      std::ostringstream s;
-      s << f.rdbuf();
-      m[e.path().filename().string()] = s.str();
-    }
-    return m;
-  }
-
-  std::string dir_;
-};
+using InAFolder = test_support::TempFolder;
 
 using ReadFile = InAFolder;
 
