@@ -6,10 +6,15 @@ qiro_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qiro_build="$qiro_root/build"
 
 # The Windows tree needs both Lua runtimes (made once, then reused) and a
-# Japanese locale of our own for the run with code page 932.
+# Japanese locale of our own for the run with code page 932. LuaJIT's build
+# runs 32-bit tools of its own, so it is made only where the machine runs
+# 32-bit programs ($qiro_runs_32bit, from tools/job-start.sh); the tree names
+# it either way, so that its list of tests is the same on every machine.
 qiro_configure_win32() {
   bash "$qiro_root/tools/build-lua-windows.sh" "$qiro_build/lua-win32"
-  bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win32"
+  if [ "$qiro_runs_32bit" = yes ]; then
+    bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win32"
+  fi
   bash "$qiro_root/tools/ja-locale.sh" "$qiro_build/locale"
   cmake -S "$qiro_root" -B "$qiro_build/win32" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$qiro_build/lua-win32" \
@@ -20,4 +25,9 @@ qiro_configure_native() {
   local dir=$1
   shift
   cmake -S "$qiro_root" -B "$dir" "$@" >/dev/null
+}
+
+# How many tests a configured tree defines.
+qiro_ctest_count() {
+  ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'
 }

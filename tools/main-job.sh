@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# The main job: builds everything, maps a small buffer from a script under
-# Wine, then runs the preview program headless under Xvfb through a scripted
-# session (pick curve 3, draw an S-curve with the mouse, save it through the
-# save dialog) and writes a screenshot and the picture before and after.
+# The main job: builds everything and packs the release zip, maps a small
+# buffer from a script under Wine, then runs the preview program headless
+# under Xvfb through a scripted session (pick curve 3, draw an S-curve with
+# the mouse, save it through the save dialog) and writes a screenshot and the
+# picture before and after. The demo runs 32-bit Windows programs: where the
+# machine cannot, the job stops after the zip with status 3.
 source "$(dirname "$0")/job-start.sh"
 out="$build/demo"
+no_32bit_status=3
 
 qiro_configure_win32
 cmake --build "$build/win32" -j"$(nproc)" >/dev/null
-source "$root/tools/xvfb.sh"
 echo "module: $build/win32/module/qiro_tonecurve.auf"
+bash "$root/tools/make-release.sh"
+if [ "$qiro_runs_32bit" != yes ]; then
+  echo "main-job: everything is built and packed, but the demo needs a machine that runs 32-bit Windows" \
+    "programs (Windows itself, or Linux with 32-bit support and Wine), and this one cannot" >&2
+  exit "$no_32bit_status"
+fi
+source "$root/tools/xvfb.sh"
 
 echo "== a script maps a small buffer through a blend of two curves"
 wine "$build/lua-win32/bin/lua.exe" "Z:$root/tools/demo_map_buffer.lua" \
