@@ -273,7 +273,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Input 35 is exactly 31.5 (0.3 * 35 * 3 / 255 * 255), which double
         // arithmetic puts just below the half.
         CubeLevels{"exact_half_goes_up", "LUT_1D_SIZE 4\n0 0 0\n0.3 0.3 0.3\n0.6 0.6 0.6\n1 1 1\n",
-                   {{1, 1}, {35, 32}, {85, 77}, {255, 255}}}),
+                   {{1, 1}, {35, 32}, {85, 77}, {255, 255}}},
+        // Neighbours of opposite signs near the largest double, whose
+        // difference overflows: the line between them crosses 0..1 halfway.
+        CubeLevels{"entries_near_the_largest_double",
+                   "LUT_1D_SIZE 3\n-1.7e308 -1.7e308 -1.7e308\n1.7e308 1.7e308 1.7e308\n0.5 0.5 0.5\n",
+                   {{0, 0}, {63, 0}, {64, 255}, {127, 255}, {128, 255}, {255, 128}}},
+        // A domain so wide that its width overflows: every level lies at the
+        // middle entry.
+        CubeLevels{"domain_near_the_largest_double",
+                   "DOMAIN_MIN -1e308 -1e308 -1e308\nDOMAIN_MAX 1e308 1e308 1e308\nLUT_1D_SIZE 3\n0 0 0\n0.5 0.5 0.5\n1 1 1\n",
+                   {{0, 128}, {255, 128}}}),
     [](const testing::TestParamInfo<CubeLevels>& i) { return std::string(i.param.name); });
 
 TEST(Cube, InputRangeAppliesToAllThree) {

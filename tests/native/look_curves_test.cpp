@@ -240,6 +240,51 @@ TEST(NearestCurves, HugeEntriesGiveDefinedCurvesAndFigures) {
   EXPECT_LE(near.max_all, 255.0);
 }
 
+// A 33^3 look that mixes the channels a little, as real tables do, with one
+// red output replaced by a huge one at a node on the table's dark red face.
+struct HugeEntry {
+  const char* name;
+  double value;
+  long g, b;  // the node (0, g, b)
+};
+
+class HugeRedEntry : public testing::TestWithParam<HugeEntry> {};
+
+// The red mean at node 0 is then that entry times its weight (a 1/64 share
+// on each of the other axes, or less), far beyond 0..1 on its side, so red
+// levels 0 to 7 (between nodes 0 and 1) go to the end on that side; every
+// other level and channel is as without it. Sums of such entries used to
+// overflow to infinity and give levels of the wrong end.
+TEST_P(HugeRedEntry, TakesRedsDarkLevelsToItsEndAndChangesNothingElse) {
+  const Output look = [](long r, long g, long b, double o[3]) {
+    const double x = r / 32.0, y = g / 32.0, z = b / 32.0;
+    o[0] = 0.9 * x * x + 0.1 * y, o[1] = 0.95 * std::sqrt(y) + 0.05 * z, o[2] = z * (0.8 + 0.2 * x);
+  };
+  Curve256 want[3];
+  nearest_curves(read_3d(table_3d(33, "", look)), want);
+  const HugeEntry& p = GetParam();
+  const CubeTables t = read_3d(table_3d(33, "", [&](long r, long g, long b, double o[3]) {
+    look(r, g, b, o);
+    if (r == 0 && g == p.g && b == p.b) o[0] = p.value;
+  }));
+  for (int i = 0; i < 8; ++i) want[0][i] = p.value > 0 ? 255 : 0;
+  Curve256 got[3];
+  nearest_curves(t, got);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(first_difference(got[c], want[c]), "") << "channel " << c;
+  const LookCloseness near = look_closeness(t, got);
+  EXPECT_TRUE(std::isfinite(near.mean_all) && std::isfinite(near.mean_grey)) << near.mean_all;
+  EXPECT_GT(near.mean_all, 0.0);
+  EXPECT_LE(near.max_all, 255.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HugeRedEntry,
+    testing::Values(HugeEntry{"plus_5e298_first", 5e298, 0, 0}, HugeEntry{"minus_1e300_first", -1e300, 0, 0},
+                    HugeEntry{"plus_1e308_first", 1e308, 0, 0}, HugeEntry{"plus_1e290_first", 1e290, 0, 0},
+                    HugeEntry{"largest_inside", 1.7976931348623157e308, 16, 16},
+                    HugeEntry{"largest_at_the_far_corner", 1.7976931348623157e308, 32, 32}),
+    [](const testing::TestParamInfo<HugeEntry>& i) { return std::string(i.param.name); });
+
 // A shaper squaring the input before a 3D table that passes it through: the
 // curves are the squares.
 TEST(NearestCurves, AppliesTheShaperFirst) {
