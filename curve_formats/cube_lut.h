@@ -19,8 +19,8 @@
 namespace qiro {
 
 // The three channels' curves of a 1D table (see curve_from_entries). On
-// failure returns false and sets `error` to one line: "line N: " and what
-// is wrong.
+// failure returns false and sets `error` to one line naming the line (as
+// read_cube_tables does) and what is wrong.
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error);
 
 // One channel's curve from its table entries (at least two), evenly spaced
