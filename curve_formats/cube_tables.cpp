@@ -197,11 +197,11 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     ++line_no;
     const char* stop = p;
     while (stop < eol && *stop != '#') ++stop;
-    if (stop < eol) {
+    const Words w = words_of(p, stop);
+    if (stop < eol && !(w.count > 0 && w.w[0] == "TITLE")) {
       const std::string_view printed = printed_non_finite(p, stop, eol);
       if (!printed.empty()) return fail(quoted(printed) + " is not a finite number");
     }
-    const Words w = words_of(p, stop);
     p = eol == end ? end : eol + (*eol == '\r' && eol + 1 < end && eol[1] == '\n' ? 2 : 1);
     if (w.count == 0) continue;
     const std::string_view key = w.w[0];

@@ -192,7 +192,7 @@ bool cube(const std::string& text, Curve256 rgb[3], std::string* error) {
 TEST(Cube, TwoEntriesInterpolateLinearly) {
   Curve256 rgb[3];
   std::string error;
-  ASSERT_TRUE(cube("# made by hand\nTITLE \"two # entries\"\nLUT_1D_SIZE 2\n"
+  ASSERT_TRUE(cube("# made by hand\nTITLE \"look 1.#INF, two # entries\"\nLUT_1D_SIZE 2\n"
                    "0 1 0.5\n1 0 0.5  # the end\n",
                    rgb, &error))
       << error;
