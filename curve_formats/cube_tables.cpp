@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace qiro {
@@ -151,13 +152,16 @@ const char* utf16_sign(const char* text, std::size_t size) {
 // the lines are read), or null. Looked for first, so that a file of another
 // kind is named as such rather than for what its first line seems to be.
 const char* control_byte(const char* b, const char* e, int* line) {
+  const std::size_t size = static_cast<std::size_t>(e - b);
+  const void* nul = std::memchr(b, '\0', size);
+  const void* ctrl_z = std::memchr(b, '\x1A', size);
+  if (!nul && !ctrl_z) return nullptr;
+  const char* at = static_cast<const char*>(!nul ? ctrl_z : !ctrl_z ? nul : std::min(nul, ctrl_z));
   *line = 1;
-  for (; b < e; ++b) {
-    if (*b == '\0') return "a NUL byte (zero), which no text holds";
-    if (*b == '\x1A') return "a Ctrl-Z byte (0x1A, an old end-of-file mark), which no table line holds";
-    if (*b == '\n' || (*b == '\r' && !(b + 1 < e && b[1] == '\n'))) ++*line;
-  }
-  return nullptr;
+  for (; b < at; ++b)
+    if (*b == '\n' || (*b == '\r' && b[1] != '\n')) ++*line;
+  return *at == '\0' ? "a NUL byte (zero), which no text holds"
+                     : "a Ctrl-Z byte (0x1A, an old end-of-file mark), which no table line holds";
 }
 
 }  // namespace
@@ -205,7 +209,8 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     p = eol == end ? end : eol + (*eol == '\r' && eol + 1 < end && eol[1] == '\n' ? 2 : 1);
     if (w.count == 0) continue;
     const std::string_view key = w.w[0];
-    if (non_finite(key)) return fail(not_a_number(key));
+    // nan and inf start with a letter, where a keyword would.
+    if ((is_upper(key[0]) || is_lower(key[0])) && non_finite(key)) return fail(not_a_number(key));
     const std::string other_case = keyword_in_other_case(key);
     if (!other_case.empty()) return fail(quoted(key) + ": keywords are upper case (" + other_case + ")");
     if (is_lower(key[0])) return fail(quoted(key) + " is neither a number nor a keyword (keywords are upper case)");
