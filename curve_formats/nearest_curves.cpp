@@ -69,7 +69,6 @@ std::vector<double> node_weights(const Axis& ax, long n) {
   return w;
 }
 
-
 // A table value in single precision, held to +-1e30 first: a double beyond
 // float's range has no float (the conversion would be undefined), and no
 // interpolation that ends inside 0..1 needs values that large.
