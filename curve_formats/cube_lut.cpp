@@ -14,10 +14,26 @@ bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string
   return true;
 }
 
+namespace {
+
+// (v - lo) / (hi - lo) * (n - 1) in halves, which no finite v, lo and hi
+// overflow on the way (only a position beyond any double does).
+double position_in_halves(double v, double lo, double hi, std::size_t n) {
+  return (v / 2 - lo / 2) / (hi / 2 - lo / 2) * static_cast<double>(n - 1);
+}
+
+}  // namespace
+
 double entry_position(int level, double lo, double hi, std::size_t n) {
   // (i/255 - lo)/(hi - lo)*(n - 1), arranged so that the usual domain 0..1
   // gives exact entry positions.
-  return (level - 255.0 * lo) * static_cast<double>(n - 1) / (255.0 * (hi - lo));
+  const double p = (level - 255.0 * lo) * static_cast<double>(n - 1) / (255.0 * (hi - lo));
+  return std::isfinite(p) ? p : position_in_halves(level / 255.0, lo, hi, n);
+}
+
+double range_position(double v, double lo, double hi, std::size_t n) {
+  const double p = (v - lo) * static_cast<double>(n - 1) / (hi - lo);
+  return std::isfinite(p) ? p : position_in_halves(v, lo, hi, n);
 }
 
 double entry_at(std::span<const double> s, double t) {
@@ -25,7 +41,7 @@ double entry_at(std::span<const double> s, double t) {
   if (t >= static_cast<double>(s.size() - 1)) return s.back();
   const std::size_t j = static_cast<std::size_t>(t);
   const double f = t - static_cast<double>(j);
-  return f == 0.0 ? s[j] : s[j] + (s[j + 1] - s[j]) * f;
+  return f == 0.0 ? s[j] : between(s[j], s[j + 1], f);
 }
 
 std::uint8_t level_of(double v) { return round_level(v * 255.0); }

@@ -9,6 +9,7 @@
 #ifndef QIRO_CURVE_FORMATS_CUBE_LUT_H
 #define QIRO_CURVE_FORMATS_CUBE_LUT_H
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -18,8 +19,8 @@
 namespace qiro {
 
 // The three channels' curves of a 1D table (see curve_from_entries). On
-// failure returns false and sets `error` to one line: "line N: " and what
-// is wrong.
+// failure returns false and sets `error` to one line naming the line (as
+// read_cube_tables does) and what is wrong.
 bool parse_cube(const char* text, std::size_t size, Curve256 rgb[3], std::string* error);
 
 // One channel's curve from its table entries (at least two), evenly spaced
@@ -34,9 +35,19 @@ Curve256 curve_from_entries(std::span<const double> entries, double lo, double h
 // Where input level i (the value i/255) lies among n entries spread evenly
 // over lo..hi, as an entry index, not held to the entries.
 double entry_position(int level, double lo, double hi, std::size_t n);
+// Where the value v lies among n entries spread evenly over lo..hi, the same
+// way: (v - lo) (n - 1) / (hi - lo).
+double range_position(double v, double lo, double hi, std::size_t n);
 // The entries linearly interpolated at index position t, held at the end
-// entries outside them.
+// entries outside them. Finite entries of any size give a finite value.
 double entry_at(std::span<const double> entries, double t);
+// a + (b - a) f for f in 0..1, finite for any finite a and b: where the
+// difference of two values of opposite signs near the largest double
+// overflows, each one's share cannot.
+inline double between(double a, double b, double f) {
+  const double d = b - a;
+  return std::isfinite(d) ? a + d * f : a * (1.0 - f) + b * f;
+}
 // A value as a level: round_level(v * 255), so clamped to 0..1 and rounded
 // half up.
 std::uint8_t level_of(double v);

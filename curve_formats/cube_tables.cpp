@@ -1,7 +1,9 @@
 #include "curve_formats/cube_tables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace qiro {
@@ -60,12 +62,65 @@ bool number(std::string_view w, double* v) {
   return r.ec == std::errc() && r.ptr == e && std::isfinite(*v);
 }
 
-bool whole_size(const Words& w, long max, long* n) {
+// A word that reads as a number, but not a finite one: nan, inf, infinity
+// in any case and with a sign, as C libraries print them.
+bool non_finite(std::string_view w) {
+  const char* b = w.data();
+  const char* e = b + w.size();
+  if (b < e && *b == '+') ++b;
   double v;
-  if (w.count != 2 || !number(w.w[1], &v) || v != std::floor(v) || v < 2 || v > static_cast<double>(max))
-    return false;
-  *n = static_cast<long>(v);
+  const auto r = std::from_chars(b, e, v);
+  return r.ec == std::errc() && r.ptr == e && !std::isfinite(v);
+}
+
+// The word at the '#' at `hash`, when it is an old C library's printing of a
+// value that is not finite: 1.#QNAN, -1.#IND, 1.#INF00 and the like. Else
+// empty; the '#' then starts a comment as ever.
+std::string_view printed_non_finite(const char* line, const char* hash, const char* eol) {
+  const char* b = hash;
+  while (b > line && !is_space(b[-1])) --b;
+  const char* e = hash;
+  while (e < eol && !is_space(*e)) ++e;
+  const char* d = b + (b < hash && (*b == '-' || *b == '+'));
+  const char* digits = d;
+  while (d < hash && *d >= '0' && *d <= '9') ++d;
+  if (d == digits || d + 1 != hash || *d != '.') return {};
+  const std::string_view after(hash + 1, static_cast<std::size_t>(e - hash - 1));
+  for (const char* name : {"QNAN", "SNAN", "IND", "INF"})
+    if (after.substr(0, std::string_view(name).size()) == name) return {b, static_cast<std::size_t>(e - b)};
+  return {};
+}
+
+// What is wrong with a word that should have been a number.
+std::string not_a_number(std::string_view w) {
+  std::string q = "'";
+  q.append(w);
+  q += non_finite(w) ? "' is not a finite number" : "' is not a number";
+  return q;
+}
+
+// Digits alone (a '+' before them allowed), from 2 to max.
+bool whole_size(const Words& w, long max, long* n) {
+  if (w.count != 2) return false;
+  const std::string_view word = w.w[1];
+  const char* b = word.data() + (word[0] == '+');
+  const char* e = word.data() + word.size();
+  long v = 0;
+  const auto r = std::from_chars(b, e, v);
+  if (b == e || *b == '-' || r.ec != std::errc() || r.ptr != e || v < 2 || v > max) return false;
+  *n = v;
   return true;
+}
+
+// Why a size line is refused.
+std::string size_needs(const char* key, long max, const Words& w) {
+  std::string why = std::string(key) + " needs one whole number from 2 to " + std::to_string(max);
+  if (w.count == 2) {
+    why += " (not '";
+    why.append(w.w[1]);
+    why += "')";
+  }
+  return why;
 }
 
 // A word in quotes for a message (appended, which keeps GCC 12's -Wrestrict
@@ -75,6 +130,38 @@ std::string quoted(std::string_view w) {
   q.append(w);
   q += "'";
   return q;
+}
+
+// What shows a file to be UTF-16 text, or null: its byte-order mark, or a
+// zero byte beside each of its first characters, which text in ASCII or
+// UTF-8 never has.
+const char* utf16_sign(const char* text, std::size_t size) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (size >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF)))
+    return "its byte-order mark";
+  const std::size_t pairs = std::min<std::size_t>(size / 2, 8);
+  bool low_first = pairs > 0, high_first = pairs > 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    low_first = low_first && byte(2 * i) != 0 && byte(2 * i + 1) == 0;
+    high_first = high_first && byte(2 * i) == 0 && byte(2 * i + 1) != 0;
+  }
+  return low_first || high_first ? "zero bytes between its characters" : nullptr;
+}
+
+// The first byte that no text line holds, named, and its line (counted as
+// the lines are read), or null. Looked for first, so that a file of another
+// kind is named as such rather than for what its first line seems to be.
+const char* control_byte(const char* b, const char* e, int* line) {
+  const std::size_t size = static_cast<std::size_t>(e - b);
+  const void* nul = std::memchr(b, '\0', size);
+  const void* ctrl_z = std::memchr(b, '\x1A', size);
+  if (!nul && !ctrl_z) return nullptr;
+  const char* at = static_cast<const char*>(!nul ? ctrl_z : !ctrl_z ? nul : std::min(nul, ctrl_z));
+  *line = 1;
+  for (; b < at; ++b)
+    if (*b == '\n' || (*b == '\r' && b[1] != '\n')) ++*line;
+  return *at == '\0' ? "a NUL byte (zero), which no text holds"
+                     : "a Ctrl-Z byte (0x1A, an old end-of-file mark), which no table line holds";
 }
 
 }  // namespace
@@ -101,6 +188,10 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     *error = "line " + std::to_string(line) + ": " + what;
     return false;
   };
+  if (const char* how = utf16_sign(text, size))
+    return fail_at(1, std::string("UTF-16 text (") + how + "); save the file as UTF-8 or ASCII");
+  int control_line;
+  if (const char* what = control_byte(p, end, &control_line)) return fail_at(control_line, what);
   auto fail = [&](const std::string& what) { return fail_at(line_no, what); };
   const char* size_key = three_d ? "LUT_3D_SIZE" : "LUT_1D_SIZE";
   while (p < end) {
@@ -111,9 +202,15 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
     const char* stop = p;
     while (stop < eol && *stop != '#') ++stop;
     const Words w = words_of(p, stop);
+    if (stop < eol && !(w.count > 0 && w.w[0] == "TITLE")) {
+      const std::string_view printed = printed_non_finite(p, stop, eol);
+      if (!printed.empty()) return fail(quoted(printed) + " is not a finite number");
+    }
     p = eol == end ? end : eol + (*eol == '\r' && eol + 1 < end && eol[1] == '\n' ? 2 : 1);
     if (w.count == 0) continue;
     const std::string_view key = w.w[0];
+    // nan and inf start with a letter, where a keyword would.
+    if ((is_upper(key[0]) || is_lower(key[0])) && non_finite(key)) return fail(not_a_number(key));
     const std::string other_case = keyword_in_other_case(key);
     if (!other_case.empty()) return fail(quoted(key) + ": keywords are upper case (" + other_case + ")");
     if (is_lower(key[0])) return fail(quoted(key) + " is neither a number nor a keyword (keywords are upper case)");
@@ -132,7 +229,7 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
       }
       double v[3];
       for (int k = 0; k < 3; ++k)
-        if (!number(w.w[k], &v[k])) return fail(quoted(w.w[k]) + " is not a number");
+        if (!number(w.w[k], &v[k])) return fail(not_a_number(w.w[k]));
       if (entries < t.size_1d) {
         for (int k = 0; k < 3; ++k) t.table_1d[k].push_back(v[k]);
       } else {
@@ -141,19 +238,23 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
       ++entries;
       continue;
     }
+    // A size given again would silently change the table's shape.
+    const int size_line = key == "LUT_3D_SIZE" ? size_3d_line : key == "LUT_1D_SIZE" ? size_1d_line : 0;
+    if (size_line) {
+      *error = std::string(key) + " given twice, lines " + std::to_string(size_line) + " and " + std::to_string(line_no);
+      return false;
+    }
     if (entries > 0) return fail(quoted(key) + " inside the table");
     if (key == "TITLE") continue;
     if (key == "LUT_3D_SIZE") {
       if (!three_d)
         return fail("LUT_3D_SIZE: a 3D table cannot be made into curves exactly (--approximate gives the nearest)");
-      if (!whole_size(w, kMaxCube3DSize, &t.size_3d))
-        return fail("LUT_3D_SIZE needs one whole number from 2 to " + std::to_string(kMaxCube3DSize));
+      if (!whole_size(w, kMaxCube3DSize, &t.size_3d)) return fail(size_needs("LUT_3D_SIZE", kMaxCube3DSize, w));
       size_3d_line = line_no;
       continue;
     }
     if (key == "LUT_1D_SIZE") {
-      if (!whole_size(w, kMaxCube1DSize, &t.size_1d))
-        return fail("LUT_1D_SIZE needs one whole number from 2 to " + std::to_string(kMaxCube1DSize));
+      if (!whole_size(w, kMaxCube1DSize, &t.size_1d)) return fail(size_needs("LUT_1D_SIZE", kMaxCube1DSize, w));
       size_1d_line = line_no;
       continue;
     }
@@ -161,16 +262,17 @@ bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, Cub
       double* to = key == "DOMAIN_MIN" ? domain_lo : domain_hi;
       if (w.count != 4) return fail(std::string(key) + " needs three numbers");
       for (int k = 0; k < 3; ++k)
-        if (!number(w.w[k + 1], &to[k]))
-          return fail(std::string(key) + ": " + quoted(w.w[k + 1]) + " is not a number");
+        if (!number(w.w[k + 1], &to[k])) return fail(std::string(key) + ": " + not_a_number(w.w[k + 1]));
       domain_given = true;
       domain_line = line_no;
       continue;
     }
     if (key == "LUT_1D_INPUT_RANGE" || key == "LUT_3D_INPUT_RANGE") {
-      double a, b;
-      if (w.count != 3 || !number(w.w[1], &a) || !number(w.w[2], &b))
-        return fail(std::string(key) + " needs two numbers");
+      double ab[2];
+      if (w.count != 3) return fail(std::string(key) + " needs two numbers");
+      for (int k = 0; k < 2; ++k)
+        if (!number(w.w[k + 1], &ab[k])) return fail(std::string(key) + " needs two numbers: " + not_a_number(w.w[k + 1]));
+      const double a = ab[0], b = ab[1];
       if (key == "LUT_1D_INPUT_RANGE") {
         range_1d[0] = a, range_1d[1] = b, range_1d_given = true;
         range_1d_line = line_no;

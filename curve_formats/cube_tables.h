@@ -6,8 +6,10 @@
 // LUT_3D_SIZE N (2 to 129), DOMAIN_MIN r g b and DOMAIN_MAX r g b (the input
 // range of the file's first table), LUT_1D_INPUT_RANGE lo hi and
 // LUT_3D_INPUT_RANGE lo hi (0 and 1 unless given); keywords are upper case,
-// other keywords are ignored. Then the entries, three numbers a line: the
-// 1D table's first, then the 3D table's with the red index changing fastest.
+// other keywords are ignored; a size given twice is refused. Then the
+// entries, three finite numbers a line: the 1D table's first, then the 3D
+// table's with the red index changing fastest. UTF-16 text, NUL and Ctrl-Z
+// bytes are refused as such.
 #ifndef QIRO_CURVE_FORMATS_CUBE_TABLES_H
 #define QIRO_CURVE_FORMATS_CUBE_TABLES_H
 
@@ -35,7 +37,7 @@ enum class CubeWanted {
 };
 
 // Reads the tables. On failure returns false and sets `error` to what is
-// wrong (one line, with the line number where there is one).
+// wrong: one line, "line N: " and what, or naming the lines themselves.
 bool read_cube_tables(const char* text, std::size_t size, CubeWanted wanted, CubeTables* out,
                       std::string* error);
 

@@ -1,5 +1,6 @@
 #include "curve_formats/nearest_curves.h"
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -32,7 +33,7 @@ Axis axis_of(const CubeTables& t, int a) {
       // The shaper's output indexes the 3D table over its input range.
       const std::vector<double>& shaper = t.table_1d[a];
       const double v = entry_at(shaper, entry_position(i, t.lo_1d[a], t.hi_1d[a], shaper.size()));
-      p = (v - t.lo_3d[a]) * static_cast<double>(n - 1) / (t.hi_3d[a] - t.lo_3d[a]);
+      p = range_position(v, t.lo_3d[a], t.hi_3d[a], static_cast<std::size_t>(n));
     }
     ax.position[i] = p;
     if (whole) {
@@ -68,8 +69,6 @@ std::vector<double> node_weights(const Axis& ax, long n) {
   return w;
 }
 
-double lerp(double a, double b, double f) { return a + (b - a) * f; }
-
 // A table value in single precision, held to +-1e30 first: a double beyond
 // float's range has no float (the conversion would be undefined), and no
 // interpolation that ends inside 0..1 needs values that large.
@@ -79,6 +78,36 @@ float to_float(double v) {
 }
 
 double clamped_level(double v) { return v > 0.0 ? (v < 1.0 ? v * 255.0 : 255.0) : 0.0; }
+
+// The weighted mean of one slice of the table (output c over the nodes of
+// the other two axes a1 and a2), each output first multiplied by `scale`, a
+// power of two: exact, so only where the plain sums overflow does a small
+// scale change anything.
+//
+// Differences from the first node of the slice, so that a slice of equal
+// outputs gives that output exactly, whatever the weights. What rounds is
+// the products of weights and outputs and the n^2 sums, a relative error
+// near n^2 * 2^-53, far below the half level the result is rounded to.
+// With whole weights a mean that is a tie (0.5 of two outputs 0 and 1)
+// comes out exact.
+double slice_mean(const double* slice, const std::vector<double>& w1, long stride1, const std::vector<double>& w2,
+                  long stride2, double scale) {
+  const long n = static_cast<long>(w1.size());
+  const double ref = slice[0] * scale;
+  double sum = 0.0;
+  for (long k = 0; k < n; ++k) {
+    double row = 0.0;
+    for (long j = 0; j < n; ++j) row += w1[j] * (slice[(j * stride1 + k * stride2) * 3] * scale - ref);
+    sum += w2[k] * row;
+  }
+  return ref + sum / (kWhole * kWhole);
+}
+
+// Outputs beyond about 1e298 can overflow the sums (weights up to kWhole^2
+// times differences up to twice the largest double); scaled by 2^-40 they
+// cannot, and the mean of finite outputs is finite, held to the largest
+// double where rounding alone would carry it past.
+constexpr int kSafeScaleExponent = -40;
 
 }  // namespace
 
@@ -92,20 +121,15 @@ void nearest_curves(const CubeTables& t, Curve256 rgb[3]) {
   for (int c = 0; c < 3; ++c) {
     const int a1 = c == 0 ? 1 : 0, a2 = c == 2 ? 1 : 2;
     for (long i = 0; i < n; ++i) {
-      // Differences from the first node of the slice, so that a slice of
-      // equal outputs gives that output exactly, whatever the weights. What
-      // rounds is the products of weights and outputs and the n^2 sums, a relative error near n^2 * 2^-53, far
-      // below the half level the result is rounded to. With whole weights a
-      // mean that is a tie (0.5 of two outputs 0 and 1) comes out exact.
       const double* slice = t.table_3d.data() + i * stride[c] * 3 + c;
-      const double ref = slice[0];
-      double sum = 0.0;
-      for (long k = 0; k < n; ++k) {
-        double row = 0.0;
-        for (long j = 0; j < n; ++j) row += weights[a1][j] * (slice[(j * stride[a1] + k * stride[a2]) * 3] - ref);
-        sum += weights[a2][k] * row;
+      double mean = slice_mean(slice, weights[a1], stride[a1], weights[a2], stride[a2], 1.0);
+      if (!std::isfinite(mean)) {
+        const double scaled = slice_mean(slice, weights[a1], stride[a1], weights[a2], stride[a2],
+                                         std::ldexp(1.0, kSafeScaleExponent));
+        mean = std::ldexp(scaled, -kSafeScaleExponent);
+        mean = std::fmax(-DBL_MAX, std::fmin(DBL_MAX, mean));
       }
-      means[i] = ref + sum / (kWhole * kWhole);
+      means[i] = mean;
     }
     // Without a shaper, the means are a 1D table's entries over the same
     // inputs, and go through its interpolation and rounding.
@@ -135,7 +159,7 @@ LookCloseness look_closeness(const CubeTables& t, const Curve256 rgb[3]) {
   for (int b = 0; b < 256; ++b) {
     const double* lo = table + ax[2].node[b] * slab;
     const double fb = ax[2].frac[b];
-    for (std::size_t s = 0; s < slab; ++s) plane[s] = to_float(lerp(lo[s], lo[s + slab], fb));
+    for (std::size_t s = 0; s < slab; ++s) plane[s] = to_float(between(lo[s], lo[s + slab], fb));
     for (long g = 0; g < n; ++g)
       for (int c = 0; c < 3; ++c) {
         const float* in = plane.data() + g * n * 3 + c;
@@ -180,9 +204,10 @@ LookCloseness look_closeness(const CubeTables& t, const Curve256 rgb[3]) {
       auto node = [&](long dr, long dg, long db) {
         return table[((j[0] + dr) + n * (j[1] + dg) + n * n * (j[2] + db)) * 3 + c];
       };
-      const double v = lerp(lerp(lerp(node(0, 0, 0), node(1, 0, 0), f[0]), lerp(node(0, 1, 0), node(1, 1, 0), f[0]), f[1]),
-                            lerp(lerp(node(0, 0, 1), node(1, 0, 1), f[0]), lerp(node(0, 1, 1), node(1, 1, 1), f[0]), f[1]),
-                            f[2]);
+      auto plane_at = [&](long db) {
+        return between(between(node(0, 0, db), node(1, 0, db), f[0]), between(node(0, 1, db), node(1, 1, db), f[0]), f[1]);
+      };
+      const double v = between(plane_at(0), plane_at(1), f[2]);
       const double d = std::fabs(rgb[c][i] - clamped_level(v));
       grey_total += d;
       out.max_grey = std::fmax(out.max_grey, d);

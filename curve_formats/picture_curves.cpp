@@ -114,6 +114,10 @@ bool fit_curves(Pixels before, Pixels after, Curve256 rgb[3], FitFigures* figure
 }
 
 bool match_curves(Pixels source, Pixels reference, Curve256 rgb[3], MatchFigures* figures, std::string* error) {
+  if (source.count > kMaxMatchPixels || reference.count > kMaxMatchPixels) {
+    *error = "more than " + std::to_string(kMaxMatchPixels) + " pixels in one picture";
+    return false;
+  }
   Histogram hs[3], hr[3];
   const std::uint64_t ns = histograms(source, hs), nr = histograms(reference, hr);
   if (ns == 0 || nr == 0) {
@@ -123,15 +127,37 @@ bool match_curves(Pixels source, Pixels reference, Curve256 rgb[3], MatchFigures
   }
   MatchFigures fig;
   for (int c = 0; c < 3; ++c) {
+    // The reference's held levels at the middle of their pixels' shares, in
+    // units of 1 / (2 n_src n_ref), where the source's shares are whole too.
+    struct Held {
+      int level;
+      std::uint64_t share;
+    };
+    std::vector<Held> held;
+    std::uint64_t below = 0;
+    for (int j = 0; j < 256; ++j) {
+      if (hr[c][j] == 0) continue;
+      held.push_back({j, (2 * below + hr[c][j]) * ns});
+      below += hr[c][j];
+    }
     Histogram matched = {};
-    std::uint64_t cs = 0, cr = hr[c][0];
-    int j = 0;
+    std::size_t k = 0;  // the last held level at or below the share, or the first
+    below = 0;
     for (int i = 0; i < 256; ++i) {
-      cs += hs[c][i];
-      // count_ref(<= j) * N_src >= count_src(<= i) * N_ref; j = 255 always is.
-      while (cr * ns < cs * nr) cr += hr[c][++j];
-      rgb[c][i] = static_cast<std::uint8_t>(j);
-      matched[j] += hs[c][i];
+      const std::uint64_t share = (2 * below + hs[c][i]) * nr;
+      below += hs[c][i];
+      while (k + 1 < held.size() && held[k + 1].share <= share) ++k;
+      int level = held[k].level;
+      if (share > held[k].share && k + 1 < held.size()) {
+        // Linear between the two held levels around the share, rounded half
+        // up: shares below 2^54 and steps below 2^8 keep 2 * num within 64 bits.
+        const Held a = held[k], b = held[k + 1];
+        const std::uint64_t num = (share - a.share) * static_cast<std::uint64_t>(b.level - a.level);
+        const std::uint64_t den = b.share - a.share;
+        level = a.level + static_cast<int>((2 * num + den) / (2 * den));
+      }
+      rgb[c][i] = static_cast<std::uint8_t>(level);
+      matched[level] += hs[c][i];
     }
     fig.before[c] = largest_gap(hs[c], ns, hr[c], nr);
     fig.after[c] = largest_gap(matched, ns, hr[c], nr);

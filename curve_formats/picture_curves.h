@@ -43,10 +43,18 @@ struct MatchFigures {
   double after[3] = {0, 0, 0};
 };
 
-// Histogram matching per channel: f(i) is the smallest level j whose
-// cumulative share in the reference is at least that of i in the source,
-// compared in integers, so the curves never fall. Returns false with
-// `error` set when either picture has no opaque pixel.
+// Histogram matching per channel. Each level's share of the pixels is
+// taken at the middle of its pixels (the share below it plus half its own),
+// so that a reference symmetric in its levels gives a symmetric curve. f(i)
+// is the reference's level at the source's share of i, linear between the
+// two held reference levels around it and flat beyond the first and the
+// last, rounded half up; worked out in whole numbers, so the curves never
+// fall. A non-decreasing curve g of a source holding every level comes back
+// wherever g(i-1) < g(i) < g(i+1): there the reference's level g(i) holds
+// exactly the pixels of source level i, at the same share. Returns false
+// with `error` set when either picture has no opaque pixel or more than
+// kMaxMatchPixels pixels.
+constexpr std::size_t kMaxMatchPixels = std::size_t{1} << 26;  // shares stay below 2^54
 bool match_curves(Pixels source, Pixels reference, Curve256 rgb[3], MatchFigures* figures, std::string* error);
 
 }  // namespace qiro

@@ -240,6 +240,12 @@ def cube_seeds():
     write("cube_lut_fuzz", "bom-cr-lines-beyond-0-1",
           b"\xef\xbb\xbfTITLE \"old mac\"\rLUT_1D_INPUT_RANGE 0 3\rLUT_1D_SIZE 3\r-0.5 0 3\r\r1.5 1.5 1.5\r\n3 3 -1\r")
     write("cube_lut_fuzz", "lower-case-keyword", b"lut_1d_size 2\n0 0 0\n1 1 1\n")
+    # Refused: a size given twice or with a point, values that are not finite
+    # (the old printed form's '#' is no comment), UTF-16 text, NUL and Ctrl-Z.
+    write("cube_lut_fuzz", "size-twice-and-with-a-point", b"LUT_1D_SIZE 2\nLUT_1D_SIZE 2.0\n0 0 0\n1 1 1\n")
+    write("cube_lut_fuzz", "not-finite", b"LUT_1D_SIZE 3\n0 0 0#1.#INF\nINF 1 1\n1.#QNAN -1.#IND00 1\n")
+    write("cube_lut_fuzz", "utf16-unmarked", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n".encode("utf-16-le"))
+    write("cube_lut_fuzz", "huge-entries", b"LUT_1D_SIZE 3\n-1.7e308 -1e300 0\n1.7e308 1e300 1e-300\n0.5 5e298 1\n")
 
 
 # --- cube_3d_fuzz: whole 3D .cube text files, with and without a shaper.
@@ -254,6 +260,12 @@ def cube_3d_seeds():
     write("cube_3d_fuzz", "three-nodes", ("LUT_3D_SIZE 3\n" + "".join(
         "%g %g %g\n" % (r / 2, g / 2, +b / 2) for b in range(3) for g in range(3) for r in range(3))).encode())
     write("cube_3d_fuzz", "counts-and-words", b"LUT_3D_SIZE 2\n0 0 0\n+1e0 .5 -0\n+-1 1,0 nan\n1 1\n")
+    write("cube_3d_fuzz", "size-twice", ("LUT_3D_SIZE 2\nLUT_1D_SIZE 2\nLUT_3D_SIZE +2\n0 0 0\n1 1 1\n"
+                                         + corners).encode())
+    write("cube_3d_fuzz", "not-finite", ("LUT_3D_SIZE 2\n" + corners.replace("0.25", "1.#SNAN", 1)
+                                         + "nan -Infinity 0\n").encode())
+    write("cube_3d_fuzz", "utf16-marked", b"\xff\xfe" + ("LUT_3D_SIZE 2\r\n" + corners).encode("utf-16-le"))
+    write("cube_3d_fuzz", "nul-and-ctrl-z", ("LUT_3D_SIZE 2\n" + corners).encode() + b"\x00\x1a")
 
 
 if __name__ == "__main__":

@@ -192,7 +192,7 @@ bool cube(const std::string& text, Curve256 rgb[3], std::string* error) {
 TEST(Cube, TwoEntriesInterpolateLinearly) {
   Curve256 rgb[3];
   std::string error;
-  ASSERT_TRUE(cube("# made by hand\nTITLE \"two # entries\"\nLUT_1D_SIZE 2\n"
+  ASSERT_TRUE(cube("# made by hand\nTITLE \"look 1.#INF, two # entries\"\nLUT_1D_SIZE 2\n"
                    "0 1 0.5\n1 0 0.5  # the end\n",
                    rgb, &error))
       << error;
@@ -273,7 +273,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Input 35 is exactly 31.5 (0.3 * 35 * 3 / 255 * 255), which double
         // arithmetic puts just below the half.
         CubeLevels{"exact_half_goes_up", "LUT_1D_SIZE 4\n0 0 0\n0.3 0.3 0.3\n0.6 0.6 0.6\n1 1 1\n",
-                   {{1, 1}, {35, 32}, {85, 77}, {255, 255}}}),
+                   {{1, 1}, {35, 32}, {85, 77}, {255, 255}}},
+        // Neighbours of opposite signs near the largest double, whose
+        // difference overflows: the line between them crosses 0..1 halfway.
+        CubeLevels{"entries_near_the_largest_double",
+                   "LUT_1D_SIZE 3\n-1.7e308 -1.7e308 -1.7e308\n1.7e308 1.7e308 1.7e308\n0.5 0.5 0.5\n",
+                   {{0, 0}, {63, 0}, {64, 255}, {127, 255}, {128, 255}, {255, 128}}},
+        // A domain so wide that its width overflows: every level lies at the
+        // middle entry.
+        CubeLevels{"domain_near_the_largest_double",
+                   "DOMAIN_MIN -1e308 -1e308 -1e308\nDOMAIN_MAX 1e308 1e308 1e308\nLUT_1D_SIZE 3\n0 0 0\n0.5 0.5 0.5\n1 1 1\n",
+                   {{0, 128}, {255, 128}}}),
     [](const testing::TestParamInfo<CubeLevels>& i) { return std::string(i.param.name); });
 
 TEST(Cube, InputRangeAppliesToAllThree) {
@@ -353,7 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCube{"four_values", "LUT_1D_SIZE 2\n0 0 0 0\n1 1 1\n", "has 4 values"},
         BadCube{"not_a_number", "LUT_1D_SIZE 2\n0 0 0\n1 1,0 1\n", "line 3: '1,0' is not a number"},
         BadCube{"trailing_letters", "LUT_1D_SIZE 2\n0 0 0x\n1 1 1\n", "'0x' is not a number"},
-        BadCube{"infinity", "LUT_1D_SIZE 2\n0 0 0\n1 1 -inf\n", "'-inf' is not a number"},
+        BadCube{"infinity", "LUT_1D_SIZE 2\n0 0 0\n1 1 -inf\n", "'-inf' is not a finite number"},
+        BadCube{"size_twice", "LUT_1D_SIZE 2\nTITLE \"x\"\nLUT_1D_SIZE 3\n0 0 0\n1 1 1\n",
+                "LUT_1D_SIZE given twice, lines 1 and 3"},
         BadCube{"keyword_in_table", "LUT_1D_SIZE 2\n0 0 0\nDOMAIN_MAX 1 1 1\n1 1 1\n", "'DOMAIN_MAX' inside"},
         BadCube{"domain_word", "DOMAIN_MIN 0 zero 0\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n", "'zero' is not a number"},
         BadCube{"domain_two_numbers", "DOMAIN_MAX 1 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n", "needs three numbers"},
@@ -365,8 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: 'lut_1d_size': keywords are upper case (LUT_1D_SIZE)"},
         BadCube{"mixed_case_title", "Title \"x\"\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
                 "line 1: 'Title': keywords are upper case (TITLE)"},
-        BadCube{"lower_case_word_in_table", "LUT_1D_SIZE 2\n0 0 0\nnan 1 1\n",
-                "line 3: 'nan' is neither a number nor a keyword"},
+        BadCube{"lower_case_word_in_table", "LUT_1D_SIZE 2\n0 0 0\none 1 1\n",
+                "line 3: 'one' is neither a number nor a keyword"},
         BadCube{"lines_counted_across_cr_ends", "LUT_1D_SIZE 2\r0 0 0\r\r1 x 1\r", "line 4: 'x' is not a number"},
         BadCube{"range_one_number", "LUT_1D_INPUT_RANGE 1\nLUT_1D_SIZE 2\n0 0 0\n1 1 1\n",
                 "LUT_1D_INPUT_RANGE needs two numbers"}),

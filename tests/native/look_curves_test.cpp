@@ -116,7 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{"shaper_before_3d_size", "LUT_1D_SIZE 2\n0 0 0\nLUT_3D_SIZE 2\n", "line 2: a table line before"},
         BadTable{"two_values", "LUT_3D_SIZE 2\n0 0\n", "line 2: has 2 values"},
         BadTable{"five_values", "LUT_3D_SIZE 2\n0 0 0 0 0\n", "has 5 values"},
-        BadTable{"not_a_number", "LUT_3D_SIZE 2\n" + entries(3) + "0 nan 0\n", "line 5: 'nan' is not a number"},
+        BadTable{"not_a_number", "LUT_3D_SIZE 2\n" + entries(3) + "0 x 0\n", "line 5: 'x' is not a number"},
+        // A size given again, which used to win silently.
+        BadTable{"size_twice", "LUT_3D_SIZE 2\n# a second look\nLUT_3D_SIZE 13\n" + entries(8),
+                 "LUT_3D_SIZE given twice, lines 1 and 3"},
+        BadTable{"shaper_size_twice", "LUT_1D_SIZE 2\nLUT_3D_SIZE 2\nLUT_1D_SIZE 2\n" + entries(10),
+                 "LUT_1D_SIZE given twice, lines 1 and 3"},
+        BadTable{"size_in_the_table_again", "LUT_3D_SIZE 2\n" + entries(2) + "LUT_3D_SIZE 2\n",
+                 "LUT_3D_SIZE given twice, lines 1 and 4"},
+        BadTable{"size_with_a_point", "LUT_3D_SIZE 13.0\n", "line 1: LUT_3D_SIZE needs one whole number from 2 to 129 (not '13.0')"},
+        BadTable{"size_with_an_exponent", "LUT_3D_SIZE 1.3e1\n", "(not '1.3e1')"},
+        // Values that are not finite, as C libraries print them: in any case,
+        // first on a line (where a letter would start a keyword) or not, and
+        // in the old form whose '#' would otherwise start a comment.
+        BadTable{"nan_first", "LUT_3D_SIZE 2\n" + entries(3) + "nan 0 0\n", "line 5: 'nan' is not a finite number"},
+        BadTable{"upper_case_inf_first", "LUT_3D_SIZE 2\nINF 0 0\n", "line 2: 'INF' is not a finite number"},
+        BadTable{"infinity_last", "LUT_3D_SIZE 2\n0 0 -Infinity\n", "line 2: '-Infinity' is not a finite number"},
+        BadTable{"printed_quiet_nan", "LUT_3D_SIZE 2\n" + entries(7) + "1.#QNAN 0 0\n",
+                 "line 9: '1.#QNAN' is not a finite number"},
+        BadTable{"printed_indefinite", "LUT_3D_SIZE 2\n0 -1.#IND00 0\n", "line 2: '-1.#IND00' is not a finite number"},
+        BadTable{"domain_inf", "DOMAIN_MIN 0 inf 0\n", "line 1: DOMAIN_MIN: 'inf' is not a finite number"},
+        BadTable{"range_nan", "LUT_3D_INPUT_RANGE nan 1\n", "LUT_3D_INPUT_RANGE needs two numbers: 'nan' is not a finite"},
+        // Bytes that are not text of one byte a character.
+        BadTable{"utf16_with_its_mark", std::string("\xFF\xFEL\0U\0T\0_\0", 10),
+                 "line 1: UTF-16 text (its byte-order mark); save the file as UTF-8 or ASCII"},
+        BadTable{"utf16_big_endian_unmarked", std::string("\0L\0U\0T\0_\0""3\0D", 12),
+                 "line 1: UTF-16 text (zero bytes between its characters); save the file as UTF-8 or ASCII"},
+        BadTable{"nul_at_the_end", "LUT_3D_SIZE 2\n" + entries(8) + std::string(1, '\0'), "line 10: a NUL byte"},
+        BadTable{"ctrl_z_at_the_end", "LUT_3D_SIZE 2\r\n" + entries(8) + "\x1A", "line 10: a Ctrl-Z byte"},
+        BadTable{"a_picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "line 2: a Ctrl-Z byte"},
         BadTable{"keyword_in_table", "LUT_3D_SIZE 2\n" + entries(1) + "TITLE \"late\"\n", "'TITLE' inside the table"},
         BadTable{"range_empty", "LUT_3D_INPUT_RANGE 1 1\nLUT_3D_SIZE 2\n" + entries(8), "line 1: the domain's maximum is not above"},
         BadTable{"domain_inverted", "DOMAIN_MIN 0 1 0\nDOMAIN_MAX 1 0 1\nLUT_3D_SIZE 2\n" + entries(8),
@@ -239,6 +267,51 @@ TEST(NearestCurves, HugeEntriesGiveDefinedCurvesAndFigures) {
   EXPECT_TRUE(std::isfinite(near.mean_all) && std::isfinite(near.mean_grey)) << near.mean_all;
   EXPECT_LE(near.max_all, 255.0);
 }
+
+// A 33^3 look that mixes the channels a little, as real tables do, with one
+// red output replaced by a huge one at a node on the table's dark red face.
+struct HugeEntry {
+  const char* name;
+  double value;
+  long g, b;  // the node (0, g, b)
+};
+
+class HugeRedEntry : public testing::TestWithParam<HugeEntry> {};
+
+// The red mean at node 0 is then that entry times its weight (a 1/64 share
+// on each of the other axes, or less), far beyond 0..1 on its side, so red
+// levels 0 to 7 (between nodes 0 and 1) go to the end on that side; every
+// other level and channel is as without it. Sums of such entries used to
+// overflow to infinity and give levels of the wrong end.
+TEST_P(HugeRedEntry, TakesRedsDarkLevelsToItsEndAndChangesNothingElse) {
+  const Output look = [](long r, long g, long b, double o[3]) {
+    const double x = r / 32.0, y = g / 32.0, z = b / 32.0;
+    o[0] = 0.9 * x * x + 0.1 * y, o[1] = 0.95 * std::sqrt(y) + 0.05 * z, o[2] = z * (0.8 + 0.2 * x);
+  };
+  Curve256 want[3];
+  nearest_curves(read_3d(table_3d(33, "", look)), want);
+  const HugeEntry& p = GetParam();
+  const CubeTables t = read_3d(table_3d(33, "", [&](long r, long g, long b, double o[3]) {
+    look(r, g, b, o);
+    if (r == 0 && g == p.g && b == p.b) o[0] = p.value;
+  }));
+  for (int i = 0; i < 8; ++i) want[0][i] = p.value > 0 ? 255 : 0;
+  Curve256 got[3];
+  nearest_curves(t, got);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(first_difference(got[c], want[c]), "") << "channel " << c;
+  const LookCloseness near = look_closeness(t, got);
+  EXPECT_TRUE(std::isfinite(near.mean_all) && std::isfinite(near.mean_grey)) << near.mean_all;
+  EXPECT_GT(near.mean_all, 0.0);
+  EXPECT_LE(near.max_all, 255.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HugeRedEntry,
+    testing::Values(HugeEntry{"plus_5e298_first", 5e298, 0, 0}, HugeEntry{"minus_1e300_first", -1e300, 0, 0},
+                    HugeEntry{"plus_1e308_first", 1e308, 0, 0}, HugeEntry{"plus_1e290_first", 1e290, 0, 0},
+                    HugeEntry{"largest_inside", 1.7976931348623157e308, 16, 16},
+                    HugeEntry{"largest_at_the_far_corner", 1.7976931348623157e308, 32, 32}),
+    [](const testing::TestParamInfo<HugeEntry>& i) { return std::string(i.param.name); });
 
 // A shaper squaring the input before a 3D table that passes it through: the
 // curves are the squares.

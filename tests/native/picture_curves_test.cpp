@@ -110,11 +110,14 @@ TEST(Fit, RefusesPicturesWithNoPixelOpaqueInBoth) {
 
 class MatchCopies : public testing::TestWithParam<int> {};
 
-// A reference that is a non-decreasing curve of the source (here in as
-// many copies as the parameter, so the counts differ): the curve comes back.
-TEST_P(MatchCopies, RecoversANonDecreasingCurveOfTheSource) {
+// A reference that is a non-decreasing curve g of the source (here in as
+// many copies as the parameter, so the counts differ): g comes back at
+// every level where it rises on both sides. Where g is flat, one reference
+// level holds the pixels of several source levels at one share, so the
+// curve rises through them between the reference levels around the run.
+TEST_P(MatchCopies, RecoversANonDecreasingCurveWhereItRises) {
   const Curve256 want[3] = {curve_of([](int i) { return i < 128 ? 2 * i : 255; }),
-                            curve_of([](int i) { return i < 100 ? 30 : 200 + (i - 100) * 55 / 155; }),
+                            curve_of([](int i) { return i < 100 ? 30 : 30 + (i - 100) * 225 / 155; }),
                             curve_of([](int i) { return static_cast<int>(std::floor(std::sqrt(i / 255.0) * 255 + 0.5)); })};
   Picture source = every_level();
   const Picture graded = through(source, want);
@@ -126,18 +129,32 @@ TEST_P(MatchCopies, RecoversANonDecreasingCurveOfTheSource) {
   std::string error;
   ASSERT_TRUE(match_curves(source.pixels(), reference.pixels(), got, &fig, &error)) << error;
   for (int c = 0; c < 3; ++c) {
-    EXPECT_EQ(first_difference(got[c], want[c]), "") << "channel " << c;
+    const Curve256& g = want[c];
+    int exact = 0;
+    for (int i = 0; i < 256; ++i) {
+      if ((i == 0 || g[i - 1] < g[i]) && (i == 255 || g[i] < g[i + 1])) {
+        EXPECT_EQ(got[c][i], g[i]) << "channel " << c << " level " << i;
+        ++exact;
+        continue;
+      }
+      int a = i, b = i;
+      while (a > 0 && g[a - 1] == g[i]) --a;
+      while (b < 255 && g[b + 1] == g[i]) ++b;
+      EXPECT_GE(got[c][i], a > 0 ? g[a - 1] : g[i]) << "channel " << c << " level " << i;
+      EXPECT_LE(got[c][i], b < 255 ? g[b + 1] : g[i]) << "channel " << c << " level " << i;
+    }
+    EXPECT_GT(exact, 60) << "channel " << c;
     EXPECT_GT(fig.before[c], 0.1);
-    EXPECT_EQ(fig.after[c], 0.0);
+    EXPECT_LT(fig.after[c], fig.before[c]);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MatchCopies, testing::Values(1, 3));
 
 // Pictures of different sizes and shapes of histogram: each level goes to
-// the smallest level whose cumulative share in the reference reaches its
-// own, worked out here with fractions.
-TEST(Match, GivesTheSmallestLevelReachingEachShare) {
+// the reference's level at its own share (at the middle of its pixels),
+// linear between held levels, worked out here in floating point.
+TEST(Match, TakesTheReferenceLevelAtEachShareBetweenHeldLevels) {
   std::mt19937 random(7);
   std::normal_distribution<double> dark(60, 30), bright(190, 20);
   auto level = [](double v) { return static_cast<int>(std::fmin(255, std::fmax(0, std::floor(v)))); };
@@ -149,22 +166,71 @@ TEST(Match, GivesTheSmallestLevelReachingEachShare) {
   std::string error;
   ASSERT_TRUE(match_curves(source.pixels(), reference.pixels(), rgb, &fig, &error)) << error;
   for (int c = 0; c < 3; ++c) {
-    std::vector<double> cs(256), cr(256);
-    for (std::size_t p = 0; p < 1000; ++p) cs[source.bgra[p * 4 + 2 - c]] += 1.0 / 1000;
-    for (std::size_t p = 0; p < 777; ++p) cr[reference.bgra[p * 4 + 2 - c]] += 1.0 / 777;
-    for (int i = 1; i < 256; ++i) cs[i] += cs[i - 1], cr[i] += cr[i - 1];
+    std::vector<double> hs(256), hr(256);
+    for (std::size_t p = 0; p < 1000; ++p) hs[source.bgra[p * 4 + 2 - c]] += 1.0 / 1000;
+    for (std::size_t p = 0; p < 777; ++p) hr[reference.bgra[p * 4 + 2 - c]] += 1.0 / 777;
+    std::vector<std::pair<double, int>> held;  // (middle share, level)
+    double below = 0.0;
+    for (int j = 0; j < 256; ++j)
+      if (hr[j] > 0) held.push_back({below + hr[j] / 2, j}), below += hr[j];
+    below = 0.0;
     for (int i = 0; i < 256; ++i) {
-      const int j = rgb[c][i];
-      EXPECT_GE(cr[j], cs[i] - 1e-9) << "channel " << c << " level " << i;
-      if (j > 0) {
-        EXPECT_LT(cr[j - 1], cs[i] - 1e-9) << "channel " << c << " level " << i;
-      }
+      const double share = below + hs[i] / 2;
+      below += hs[i];
+      std::size_t k = 0;
+      while (k + 1 < held.size() && held[k + 1].first <= share) ++k;
+      double want = held[k].second;
+      if (share > held[k].first && k + 1 < held.size())
+        want += (held[k + 1].second - held[k].second) * (share - held[k].first) / (held[k + 1].first - held[k].first);
+      EXPECT_LE(std::fabs(rgb[c][i] - want), 0.5 + 1e-9) << "channel " << c << " level " << i;
       if (i > 0) {
         EXPECT_GE(rgb[c][i], rgb[c][i - 1]);
       }
     }
     EXPECT_LT(fig.after[c], fig.before[c]);
   }
+}
+
+// One pixel per level.
+Picture ramp() {
+  Picture p;
+  for (int i = 0; i < 256; ++i) p.add(i, i, i);
+  return p;
+}
+
+// A reference of a few wide steps, 64 pixels each at 0, 85, 170 and 255:
+// a smooth ramp stays smooth (taking the smallest level that reaches each
+// share made every step 85 levels). Shares at the middle of each level's
+// pixels keep a reference half black and half white at a mean of 127.5
+// (shares at or below each level put it near 64).
+TEST(Match, ARampMatchedToFewLevelsRisesInSmallSteps) {
+  Picture four;
+  for (int level : {0, 85, 170, 255})
+    for (int k = 0; k < 64; ++k) four.add(level, level, level);
+  four.add(128, 128, 128, 0);  // left out
+  Curve256 rgb[3];
+  MatchFigures fig;
+  std::string error;
+  ASSERT_TRUE(match_curves(ramp().pixels(), four.pixels(), rgb, &fig, &error)) << error;
+  const Curve256& f = rgb[0];
+  for (int i = 1; i < 256; ++i) ASSERT_LE(f[i] - f[i - 1], 2) << i;
+  for (int i = 1; i < 256; ++i) ASSERT_GE(f[i], f[i - 1]) << i;
+  EXPECT_EQ(f[31], 0);     // below the first level's middle share, 32/256
+  EXPECT_EQ(f[64], 43);    // 85 (64.5 - 32) / 64 = 43.16
+  EXPECT_EQ(f[128], 128);  // 85 + 85 (128.5 - 96) / 64 = 128.16
+  EXPECT_EQ(f[224], 255);
+  EXPECT_EQ(first_difference(rgb[1], f), "");
+
+  Picture halves;
+  for (int k = 0; k < 128; ++k) halves.add(0, 0, 0), halves.add(255, 255, 255);
+  ASSERT_TRUE(match_curves(ramp().pixels(), halves.pixels(), rgb, &fig, &error)) << error;
+  double sum = 0.0;
+  for (int i = 0; i < 256; ++i) {
+    sum += rgb[2][i];
+    EXPECT_GE(rgb[2][i] + rgb[2][255 - i], 255) << i;  // symmetric but for ties, which go up
+    EXPECT_LE(rgb[2][i] + rgb[2][255 - i], 256) << i;
+  }
+  EXPECT_NEAR(sum / 256.0, 127.5, 0.5);
 }
 
 TEST(Match, RefusesAPictureWithNoOpaquePixel) {

@@ -208,6 +208,8 @@ void dropped_bad_file_says_what_is_wrong_and_writes_nothing() {
   put("cut.acv", kLook.substr(0, 9));
   put("cut.red.tcdata", "an earlier run's");
   put("grade.cube", "LUT_3D_SIZE 17\n");
+  // As a text editor saves "Unicode": a byte-order mark, then UTF-16.
+  put("unicode.cube", std::string("\xFF\xFEL\0U\0T\0_\0""1\0D\0", 14));
   const auto before = folder();
   const Run r = run(quoted_path("cut.acv"), CREATE_NEW_CONSOLE);
   CHECK_EQ(r.exit_code, 1u);
@@ -216,6 +218,10 @@ void dropped_bad_file_says_what_is_wrong_and_writes_nothing() {
   const Run c = run(quoted_path("grade.cube"), CREATE_NEW_CONSOLE);
   CHECK_EQ(c.exit_code, 1u);
   CHECK_MSG(has(c.box_text, "grade.cube: line 1: LUT_3D_SIZE") ? "" : "box: " + c.box_text);
+  const Run u = run(quoted_path("unicode.cube"), CREATE_NEW_CONSOLE);
+  CHECK_EQ(u.exit_code, 1u);
+  CHECK_MSG(has(u.box_text, "unicode.cube: line 1: UTF-16 text (its byte-order mark); save the file as UTF-8 or ASCII")
+                ? "" : "box: " + u.box_text);
   CHECK(folder() == before);
 }
 
@@ -452,7 +458,9 @@ void pictures_give_fitted_and_matched_curves() {
   for (int i = 0; i < 256; ++i) want[i] = static_cast<char>(curve(i));
   for (const char* c : {"red", "green", "blue"}) {
     CHECK(get(path(std::string("fitted.") + c + ".tcdata")) == want);
-    CHECK(get(path(std::string("matched.") + c + ".tcdata")) == want);
+    // Matching gives the curve back where it rises on both sides of a level.
+    const std::string matched = get(path(std::string("matched.") + c + ".tcdata"));
+    CHECK(matched.size() == 256 && matched.substr(65, 127) == want.substr(65, 127));
   }
 
   const auto before = folder();
