@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds the native and the
-# Windows module, and runs every test (native, then Wine under Xvfb).
+# Windows modules (32-bit and 64-bit), and runs every test (native, then Wine under Xvfb).
 source "$(dirname "$0")/job-start.sh"
 jobs=$(nproc)
 
@@ -24,6 +24,11 @@ echo "== Windows build"
 qiro_configure_win32
 cmake --build "$build/win32" -j"$jobs" >/dev/null
 bash "$root/tools/check-module.sh" "$build/win32/module/qiro_tonecurve.auf"
+
+echo "== 64-bit Windows build"
+qiro_configure_win64
+cmake --build "$build/win64" -j"$jobs" >/dev/null
+bash "$root/tools/check-module2.sh" "$build/win64/module2/qiro_tonecurve.aux2"
 
 echo "== Wine tests"
 source "$root/tools/xvfb.sh"
