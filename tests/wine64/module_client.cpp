@@ -61,8 +61,9 @@ std::string curve_difference(const Curve& got, const Curve& want) {
   int shown = 0;
   for (int i = 0; i < 256 && shown < 6; ++i)
     if (got[i] != want[i]) {
-      out += (shown++ ? ", " : "curve differs: ") + std::string("[") + std::to_string(i) + "] " +
-             std::to_string(got[i]) + " not " + std::to_string(want[i]);
+      out.append(shown++ ? ", [" : "curve differs: [");
+      out.append(std::to_string(i)).append("] ").append(std::to_string(got[i]));
+      out.append(" not ").append(std::to_string(want[i]));
     }
   return out;
 }
