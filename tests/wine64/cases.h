@@ -33,6 +33,7 @@ void docking_and_layout();
 void new_project_is_identity();
 void strokes();
 void buttons();
+void tcdata_load_and_save();
 void redraw_after_edits();
 void project_round_trip();
 void project_data_missing_short_or_foreign();

@@ -252,9 +252,9 @@ bool FakeHost::load(const std::wstring& path) {
 
   fill_unexpected(Record::edit_section, section_);
   section_.slot[edit_section::info] = &edit_info;
-  section_.slot[2] = as_slot(&find_object);
-  section_.slot[3] = as_slot(&count_object_effect);
-  section_.slot[4] = as_slot(&get_object_layer_frame);
+  section_.slot[edit_section::find_object] = as_slot(&find_object);
+  section_.slot[edit_section::count_object_effect] = as_slot(&count_object_effect);
+  section_.slot[edit_section::get_object_layer_frame] = as_slot(&get_object_layer_frame);
   section_.slot[edit_section::get_object_item_value] = as_slot(&get_object_item_value);
   section_.slot[edit_section::set_object_item_value] = as_slot(&set_object_item_value);
   section_.slot[edit_section::get_project_file] = as_slot(&get_project_file);

@@ -36,28 +36,18 @@ using ModuleParam = Slots<kModuleParamSlots>;
 using LogHandle = Slots<kLogSlots>;
 using ConfigHandle = Slots<kConfigSlots>;
 
+// The slots the stand-in answers; every other one is unexpected.
 namespace host_app {
-enum : int {
-  set_plugin_information = 0,
-  register_script_module = 4,
-  register_window_client = 7,
-  create_edit_handle = 8,
-  register_project_load_handler = 9,
-  register_project_save_handler = 10,
-  register_config_menu = 13,
-  register_clear_cache_handler = 15,
-  register_script_module_name = 26,
-  register_event_listener = 28,
-};
+enum : int { register_window_client = 7, create_edit_handle = 8, register_project_load_handler = 9,
+             register_project_save_handler = 10, register_script_module_name = 26 };
 }
 namespace edit_handle {
 enum : int { call_edit_section = 0, call_edit_section_param = 1, get_host_app_window = 6, get_edit_state = 7,
              call_read_section = 8, call_read_section_param = 9 };
 }
 namespace edit_section {
-enum : int { info = 0, get_object_item_value = 6, set_object_item_value = 7, get_project_file = 12,
-             get_selected_object = 13, get_selected_object_num = 14, set_effect_item_value = 58,
-             set_edited_state = 72 };
+enum : int { info = 0, find_object = 2, count_object_effect = 3, get_object_layer_frame = 4,
+             get_object_item_value = 6, set_object_item_value = 7, get_project_file = 12, set_edited_state = 72 };
 }
 namespace project_file {
 enum : int { get_param_string, set_param_string, get_param_binary, set_param_binary, clear_params,
@@ -78,7 +68,6 @@ enum : int {
 };
 }
 
-struct ModuleParamRecord;
 using ModuleFunction = void (*)(ModuleParam*);
 struct ModuleFunctionEntry {
   LPCWSTR name;

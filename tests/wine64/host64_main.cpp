@@ -72,6 +72,7 @@ int documented_session(const std::wstring& module_path) {
   run_case("new_project_is_identity", checked<new_project_is_identity>);
   run_case("strokes", checked<strokes>);
   run_case("buttons", checked<buttons>);
+  run_case("tcdata_load_and_save", checked<tcdata_load_and_save>);
   run_case("redraw_after_edits", checked<redraw_after_edits>);
   run_case("project_round_trip", checked<project_round_trip>);
   run_case("project_data_missing_short_or_foreign", checked<project_data_missing_short_or_foreign>);

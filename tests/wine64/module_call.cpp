@@ -224,13 +224,14 @@ int call_from_lua(lua_State* L) {
   void* userdata = lua_touserdata(L, lua_upvalueindex(2));
   if (lua_toboolean(L, lua_upvalueindex(3)) && lua_type(L, 1) == LUA_TUSERDATA)
     userdata = static_cast<MetaValue*>(lua_touserdata(L, 1))->userdata;
-  CallOutcome out = call_module_function(L, 1, func, userdata);
-  if (out.failed) {
+  {
+    // Nothing of C++ may be alive when lua_error unwinds this frame.
+    CallOutcome out = call_module_function(L, 1, func, userdata);
+    if (!out.failed) return out.results;
     lua_settop(L, 0);
     lua_pushstring(L, out.error.c_str());
-    return lua_error(L);
   }
-  return out.results;
+  return lua_error(L);
 }
 
 void push_function(lua_State* L, ModuleFunction func, void* userdata, bool meta_method = false) {
