@@ -17,11 +17,13 @@ qiro_configure_win32() {
     -DLUAJIT_WIN32_DIR="$qiro_build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$qiro_build/locale" >/dev/null
 }
 
-# The 64-bit tree needs no Lua of ours; the successor host's scripts reach
-# the module through the host.
+# The 64-bit module needs no Lua of ours; the successor host's scripts reach
+# it through the host. Its stand-in host runs them in LuaJIT for 64-bit
+# Windows (made once, then reused).
 qiro_configure_win64() {
+  bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win64" x86_64
   cmake -S "$qiro_root" -B "$qiro_build/win64" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DLUAJIT_WIN64_DIR="$qiro_build/luajit-win64" >/dev/null
 }
 
 qiro_configure_native() {

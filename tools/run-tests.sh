@@ -30,6 +30,14 @@ qiro_configure_win64
 cmake --build "$build/win64" -j"$jobs" >/dev/null
 bash "$root/tools/check-module2.sh" "$build/win64/module2/qiro_tonecurve.aux2"
 
+echo "== 64-bit host tests"
+# The stand-in for the successor host under wine64, in a prefix of its own
+# (a subshell, so that the 32-bit Wine tests keep theirs).
+(
+  source "$root/tools/xvfb64.sh"
+  qiro_xvfb64 ctest --test-dir "$build/win64" -j"$jobs" --output-on-failure
+)
+
 echo "== Wine tests"
 source "$root/tools/xvfb.sh"
 # In parallel, but for the tests marked RUN_SERIAL (dialogs, focus, screen
