@@ -1,6 +1,7 @@
 # Sourced by every command that builds: the one way to configure each tree,
 # so that whichever command ran last, a tree holds the same settings.
 #   qiro_configure_win32          build/win32: the module, tests, preview, benchmarks
+#   qiro_configure_win64          build/win64: the successor host's qiro_tonecurve.aux2 (and its wine64 tests)
 #   qiro_configure_native DIR [CMAKE_ARG...]   a native tree (tests, sanitizers, fuzzers, benchmarks)
 qiro_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qiro_build="$qiro_root/build"
@@ -19,6 +20,15 @@ qiro_configure_win32() {
   cmake -S "$qiro_root" -B "$qiro_build/win32" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$qiro_build/lua-win32" \
     -DLUAJIT_WIN32_DIR="$qiro_build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$qiro_build/locale" >/dev/null
+}
+
+# The 64-bit module needs no Lua of ours; the successor host's scripts reach
+# it through the host. Its stand-in host runs them in LuaJIT for 64-bit
+# Windows (made once, then reused).
+qiro_configure_win64() {
+  bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win64" x86_64
+  cmake -S "$qiro_root" -B "$qiro_build/win64" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUAJIT_WIN64_DIR="$qiro_build/luajit-win64" >/dev/null
 }
 
 qiro_configure_native() {

@@ -27,6 +27,7 @@ add_deb_src() {
 
 pkgs=(cmake make g++ pkg-config git file zip unzip
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
       wine wine32:i386 xvfb xauth
       lua5.1 liblua5.1-0-dev libgtest-dev libgmock-dev libbenchmark-dev
       dpkg-dev gcc-multilib fonts-ipafont-gothic locales

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds the native and the
-# Windows module, and runs every test (native, then Wine under Xvfb). On a
-# machine that cannot run 32-bit programs the Wine tests are counted as
+# The test command: installs what is missing, builds the native tree and the
+# 32-bit and 64-bit Windows modules, and runs every test (native, then the
+# 64-bit host's stand-in under wine64, then 32-bit Wine, each under Xvfb). On a
+# machine that cannot run 32-bit programs the 32-bit Wine tests are counted as
 # skipped, and everything else still runs.
 source "$(dirname "$0")/job-start.sh"
 jobs=$(nproc)
@@ -29,6 +30,20 @@ echo "== Windows build"
 qiro_configure_win32
 cmake --build "$build/win32" -j"$jobs" >/dev/null
 bash "$root/tools/check-module.sh" "$build/win32/module/qiro_tonecurve.auf"
+
+echo "== 64-bit Windows build"
+qiro_configure_win64
+cmake --build "$build/win64" -j"$jobs" >/dev/null
+bash "$root/tools/check-module2.sh" "$build/win64/module2/qiro_tonecurve.aux2"
+
+echo "== 64-bit host tests"
+# The stand-in for the successor host under wine64, in a prefix of its own
+# (a subshell, so that the 32-bit Wine tests keep theirs).
+(
+  source "$root/tools/xvfb64.sh"
+  qiro_xvfb64 ctest --test-dir "$build/win64" -j"$jobs" --output-on-failure
+)
+passed=$((passed + $(qiro_ctest_count "$build/win64")))
 
 echo "== Wine tests"
 wine_tests=$(qiro_ctest_count "$build/win32")

@@ -3,10 +3,6 @@
 # program starts in milliseconds), and returns the command's exit code.
 # shellcheck source=tools/wine-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-session.sh"
 
-qiro_xvfb() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-    wineserver -p && wineboot >/dev/null 2>&1
-    "$@"; rc=$?
-    wineserver -k; exit $rc' sh "$@"
-}
+qiro_xvfb() { qiro_xvfb_session wine "$@"; }

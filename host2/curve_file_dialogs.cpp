@@ -1,0 +1,85 @@
+#include "host2/curve_file_dialogs.h"
+
+#include <commdlg.h>
+
+#include <string>
+
+#include "curves/curve_bank.h"
+#include "files/replace_files.h"
+#include "files/system_error.h"
+#include "files/utf16.h"
+#include "host2/bank_guard.h"
+#include "host2/window_texts.h"
+
+namespace qiro::host2 {
+
+namespace {
+
+// Long paths too: the dialog fills up to this many characters.
+constexpr DWORD PATH_CAPACITY = 32768;
+
+bool ask_path(HWND owner, bool save, std::wstring* path) {
+  path->assign(PATH_CAPACITY, L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = texts::file_filter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = path->data();
+  ofn.nMaxFile = PATH_CAPACITY;
+  ofn.lpstrTitle = save ? texts::save_title : texts::load_title;
+  ofn.lpstrDefExt = save ? texts::default_extension : nullptr;
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!ok) return false;
+  path->resize(path->find(L'\0'));
+  return !path->empty();
+}
+
+// One message naming the file and the system's reason.
+void tell(HWND owner, const std::wstring& path, const std::string& reason) {
+  const std::wstring text = path + L"\n" + to_utf16(reason);
+  MessageBoxW(owner, text.c_str(), texts::window_name, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+bool load_curve_dialog(HWND owner, std::int32_t index) {
+  if (!curve_data(index)) return false;
+  std::wstring path;
+  if (!ask_path(owner, false, &path)) return false;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    tell(owner, path, last_system_error());
+    return false;
+  }
+  std::uint8_t bytes[CURVE_SIZE];
+  DWORD got = 0;
+  const BOOL read = ReadFile(file, bytes, CURVE_SIZE, &got, nullptr);
+  const std::string reason = read ? std::string() : last_system_error();
+  CloseHandle(file);
+  if (!read) {
+    tell(owner, path, reason);
+    return false;
+  }
+  ExclusiveBankAccess exclusive;
+  std::uint8_t* curve = curve_data(index);
+  for (DWORD i = 0; i < got; ++i) curve[i] = bytes[i];
+  return true;
+}
+
+bool save_curve_dialog(HWND owner, std::int32_t index) {
+  if (!curve_data(index)) return false;
+  std::wstring path;
+  if (!ask_path(owner, true, &path)) return false;
+  std::uint8_t curve[CURVE_SIZE];
+  copy_curve(index, curve);
+  std::string error;
+  if (replace_files({{to_utf8(path), std::string(reinterpret_cast<const char*>(curve), CURVE_SIZE)}}, &error))
+    return true;
+  tell(owner, path, error);
+  return false;
+}
+
+}  // namespace qiro::host2

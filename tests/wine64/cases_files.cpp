@@ -1,0 +1,58 @@
+// .tcdata files through the window's load and save buttons, the system's
+// file dialogs answered by the 32-bit stand-in's dialog driver.
+#include <fstream>
+#include <iterator>
+
+#include "tests/wine/dialog_driver.h"
+#include "tests/wine64/cases.h"
+
+namespace host2 {
+
+namespace {
+
+constexpr int kLoadId = 12007;
+constexpr int kSaveId = 12008;
+
+std::string temp_file(const char* name) {
+  char dir[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, dir);
+  return std::string(dir) + name;
+}
+
+// Clicks the button and answers its file dialog with the path.
+std::string through_dialog(int button, const std::string& path) {
+  standin::dialogs.arm({{standin::DialogKind::file, IDOK, path}});
+  window().click_button(button);
+  return standin::dialogs.disarm();
+}
+
+}  // namespace
+
+void tcdata_load_and_save() {
+  // A whole file replaces the curve; a shorter one only its leading entries.
+  const struct { const char* what; int size; } files[] = {{"whole", 256}, {"short", 10}};
+  for (const auto& f : files) {
+    const std::string path = temp_file("qiro host64 in.tcdata");
+    std::vector<char> bytes(f.size);
+    for (int i = 0; i < f.size; ++i) bytes[i] = static_cast<char>(255 - i);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), f.size);
+    reset_curve(12);
+    CHECK_MSG(through_dialog(kLoadId, path));
+    Curve want = identity_curve();
+    for (int i = 0; i < f.size; ++i) want[i] = static_cast<std::uint8_t>(255 - i);
+    const std::string diff = curve_difference(script().curve(12), want);
+    CHECK_MSG(diff.empty() ? "" : std::string(f.what) + " file: " + diff);
+  }
+  // Saving writes the curve's 256 bytes.
+  window().freehand({{10, 55}});
+  const std::string out = temp_file("qiro host64 out.tcdata");
+  DeleteFileA(out.c_str());
+  CHECK_MSG(through_dialog(kSaveId, out));
+  std::ifstream in(out, std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const Curve c = script().curve(12);
+  CHECK(saved == std::string(c.begin(), c.end()));
+  reset_curve(12);
+}
+
+}  // namespace host2

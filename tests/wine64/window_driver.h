@@ -1,0 +1,43 @@
+// The docked window driven as a user drives it: the curve number's scroll
+// bar, the buttons (clicked) and the panel (mouse messages in its client
+// coordinates: column x is input level x, row y output level 255 - y).
+#ifndef QIRO_TESTS_WINE64_WINDOW_DRIVER_H
+#define QIRO_TESTS_WINE64_WINDOW_DRIVER_H
+
+#include <windows.h>
+
+#include <vector>
+
+namespace host2 {
+
+// The control ids the module's window documents.
+constexpr int kPanelId = 12345;
+constexpr int kCurveNumberId = 12100;
+constexpr int kFlipLeftRightId = 12004;
+constexpr int kFlipUpDownId = 12005;
+constexpr int kResetId = 12006;
+constexpr int kPanelWidth = 256;
+constexpr int kPanelHeight = 255;
+
+// A descendant of the window by control id, or null.
+HWND find_control(HWND window, int id);
+
+class WindowDriver {
+ public:
+  explicit WindowDriver(HWND window) : window_(window) {}
+  HWND panel() const { return find_control(window_, kPanelId); }
+  void select_curve(int n) const;
+  void click_button(int id) const;
+  void mouse(UINT message, int x, int y, WPARAM keys) const;
+  // A right-button line from (x0, y0) to (x1, y1), written on release.
+  void line(int x0, int y0, int x1, int y1) const;
+  // A left-button stroke through the points.
+  void freehand(const std::vector<POINT>& points) const;
+
+ private:
+  HWND window_;
+};
+
+}  // namespace host2
+
+#endif

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Checks the shape of qiro_tonecurve.aux2, the successor host's module: a
+# 64-bit PE DLL that exports exactly the functions the host's SDK names and
+# the module uses, each under its plain name, and that imports system DLLs
+# only (its C and C++ runtimes are linked in).
+set -euo pipefail
+source "$(dirname "$0")/pe-imports.sh"
+aux2=$1
+fail() { echo "check-module2: $*" >&2; exit 1; }
+expected="GetCommonPluginTable RegisterPlugin RequiredVersion UninitializePlugin"
+file "$aux2" | grep -q 'PE32+ executable (DLL).*x86-64' || fail "not a PE32+ x86-64 DLL"
+dump=$(x86_64-w64-mingw32-objdump -p "$aux2")
+exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | xargs)
+[ "$exports" = "$expected" ] || fail "exports '$exports', not exactly '$expected'"
+# shell32 holds the wide command-line split that the files library brings along.
+allowed=" ${qiro_system_dlls[*]} shell32.dll "
+for d in $(echo "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do
+  [[ $allowed == *" $d "* ]] || fail "imports $d at load time"
+done
+echo "check-module2: $aux2 is a PE32+ DLL exporting $expected, system imports only"
