@@ -34,6 +34,8 @@ void registration() {
   CHECK_EQ(r.window_clients, 1);
   CHECK(r.window_name == L"トーンカーブ");
   CHECK(IsWindow(r.window));
+  // Made on RegisterPlugin's thread, which runs its messages.
+  CHECK_EQ(GetWindowThreadProcessId(r.window, nullptr), GetCurrentThreadId());
   CHECK_EQ(r.edit_handles, 1);
   CHECK_EQ(r.load_handlers, 1);
   CHECK_EQ(r.save_handlers, 1);
