@@ -1,4 +1,4 @@
-// Times the 32-bit kernel under Wine: each kernel this CPU runs, forced, and
+// Times the 32-bit (or 64-bit) kernel under Wine: each kernel this CPU runs, forced, and
 // what map_pixels dispatches to, against the reference and the scalar loop,
 // at frame sizes. The variants alternate pass by pass, so that a change in
 // the machine's load or clock touches them all alike; each gets the median
@@ -54,8 +54,8 @@ int main() {
   for (auto& c : table) random.permutation(c);
   const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
 
-  std::printf("CPU: %s; 32-bit kernel, median of %d interleaved rounds, ns per pixel; dispatched kernel: %s\n",
-              qiro::test_support::cpu_name().c_str(), ROUNDS, qiro::dispatched_kernel().name);
+  std::printf("CPU: %s; %d-bit kernel, median of %d interleaved rounds, ns per pixel; dispatched kernel: %s\n",
+              qiro::test_support::cpu_name().c_str(), int(8 * sizeof(void*)), ROUNDS, qiro::dispatched_kernel().name);
   std::vector<Variant> variants;
   variants.push_back({"reference", [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_reference(p, n, curves); },
                       {}});

@@ -267,6 +267,9 @@ void destroy_docked_window(HINSTANCE instance) {
   if (!controls.window) {
     UnregisterClassW(texts::panel_class, instance);
     UnregisterClassW(texts::window_class, instance);
+    // No panel is left to paint with them.
+    for (HPEN* pen : {&black_pen, &grey_pen})
+      if (*pen && DeleteObject(*pen)) *pen = nullptr;
   }
   edit_handle = nullptr;
 }

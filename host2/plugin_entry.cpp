@@ -44,7 +44,10 @@ void register_plugin(HostAppTable* host, HINSTANCE instance) {
     host->register_script_module(script_module_table());
 }
 
-void uninitialize_plugin(HINSTANCE instance) { destroy_docked_window(instance); }
+void uninitialize_plugin(HINSTANCE instance) {
+  destroy_docked_window(instance);
+  registered = false;  // a host that registers the module again gets it whole
+}
 
 CommonPluginTable* common_plugin_table() { return &plugin_table; }
 

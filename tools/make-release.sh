@@ -105,3 +105,41 @@ python3 "$readme_check" links "$out" README.md readme_ja.txt readme_ja_utf8.txt 
 python3 "$out/presets/make_presets.py" --check >/dev/null || fail "the shipped presets/ differs from its formulas"
 rm -rf "$out" "$stage" "$ja_text"
 echo "make-release: $zip (${#names[@]} files)"
+
+# The successor host's package, laid out as that host installs one: its
+# Plugin\ and Script\ folders (one subfolder of ours in each) are extracted
+# into the host's data folder. The readme is the readmes' "In the 64-bit
+# host" sections, in UTF-8 with CRLF, beside the module.
+[ -f "$build/win64/CMakeCache.txt" ] || fail "no 64-bit Windows build in $build/win64 (run tools/run-tests.sh first)"
+cmake --build "$build/win64" --target qiro_tonecurve_aux2 -j"$(nproc)" >/dev/null
+aux2="$build/win64/module2/qiro_tonecurve.aux2"
+bash "$root/tools/check-module2.sh" "$aux2" >/dev/null
+stage2="$build/release/stage2"
+zip2="$build/release/qiro_tonecurve.au2pkg.zip"
+zip=$zip2  # removed again should a check below fail
+rm -rf "$stage2" "$zip2" && mkdir -p "$stage2/Plugin/qiro_tonecurve" "$stage2/Script/qiro_tonecurve"
+names2=(Plugin/qiro_tonecurve/qiro_tonecurve.aux2 Plugin/qiro_tonecurve/readme.txt)
+cp "$aux2" "$stage2/Plugin/qiro_tonecurve/"
+section() {  # the section "## $2" of the readme $1, to the next heading of its level
+  awk -v h="## $2" '$0 == h {on = 1} on && /^## / && $0 != h {exit} on' "$1"
+}
+{
+  section "$root/README.md" "In the 64-bit host"
+  echo
+  section "$root/README.ja.md" "64 ビット版ホストの中で使う"
+} | sed 's/$/\r/' >"$stage2/Plugin/qiro_tonecurve/readme.txt"
+[ "$(grep -c '^## ' "$stage2/Plugin/qiro_tonecurve/readme.txt")" -eq 2 ] || fail "a readme lacks its 64-bit host section"
+shopt -s nullglob
+for f in "$root"/host-scripts/*.anm2; do
+  cp "$f" "$stage2/Script/qiro_tonecurve/" && names2+=("Script/qiro_tonecurve/${f##*/}")
+done
+shopt -u nullglob
+(cd "$stage2" && zip -q -X "$zip2" "${names2[@]}")
+unzip -tq "$zip2" >/dev/null || fail "$zip2 does not test clean"
+diff <(printf '%s\n' "${names2[@]}" | sort) <(unzip -Z1 "$zip2" | sort) >&2 || fail "unexpected contents in $zip2"
+out2="$build/release/unpacked2"
+rm -rf "$out2" && unzip -q "$zip2" -d "$out2"
+cmp -s "$out2/Plugin/qiro_tonecurve/qiro_tonecurve.aux2" "$aux2" || fail "packed 64-bit module differs from $aux2"
+iconv -f UTF-8 -t UTF-8 "$out2/Plugin/qiro_tonecurve/readme.txt" >/dev/null || fail "the 64-bit readme is not UTF-8"
+rm -rf "$out2" "$stage2"
+echo "make-release: $zip2 (${#names2[@]} files)"

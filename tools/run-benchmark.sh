@@ -4,7 +4,8 @@
 # it, printing the tables, and the nearest curves to a 65^3 table; then times
 # the 32-bit module's kernel and the 32-bit converter's work on that table
 # under Wine, and set_tonecurve called from Lua (Windows lua.exe under Wine)
-# against a plain mapping loop in a Lua C function.
+# against a plain mapping loop in a Lua C function; then the same kernel in
+# 64-bit and set_tonecurve through the successor host's .aux2 under wine64.
 # Arguments go to the native benchmark, e.g. --benchmark_filter=1920x1080.
 qiro_deps_options=(--bench)
 source "$(dirname "$0")/job-start.sh"
@@ -36,4 +37,14 @@ echo
 echo "== set_tonecurve through Lua, 32-bit under Wine"
 cmake --build "$build/win32" -j"$jobs" --target qiro_tonecurve lua_call_bench >/dev/null
 wine "$build/lua-win32/bin/lua.exe" "$root/bench/lua_call_bench.lua" "Z:$build/win32/module" "Z:$build/win32/bench" | tr -d '\r'
+wineserver -w
+
+echo
+echo "== 64-bit module's kernel and set_tonecurve through the .aux2, under wine64"
+qiro_configure_win64
+cmake --build "$build/win64" -j"$jobs" --target tone_map_timing aux2_call_timing >/dev/null
+# A 64-bit prefix of its own: the 32-bit one cannot run 64-bit programs.
+export WINEPREFIX="$build/wine64-bench-prefix"
+/usr/lib/wine/wine64 "$build/win64/bench/tone_map_timing.exe" | tr -d '\r'
+/usr/lib/wine/wine64 "$build/win64/bench/aux2_call_timing.exe" "Z:$build/win64/module2/qiro_tonecurve.aux2" | tr -d '\r'
 wineserver -w

@@ -1,0 +1,153 @@
+// Times set_tonecurve through the 64-bit module as the host calls it: the
+// module loaded and registered, its function called through a parameter
+// object, against a plain mapping loop built by the same compiler, and each
+// kernel forced, at sizes from one pixel to 3840x2160. The variants
+// alternate round by round; each gets the median of its rounds.
+//   aux2_call_timing.exe MODULE.aux2
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host2/sdk_records.h"
+#include "tests/support/cpu_name.h"
+#include "tests/support/random.h"
+#include "tone_map/tone_map_paths.h"
+
+namespace {
+
+using namespace qiro::host2;
+
+constexpr int ROUNDS = 101;
+constexpr double SAMPLE_SECONDS = 0.002;  // at least this long a sample, by repeating calls
+
+double seconds_now() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+double median(std::vector<double> t) {
+  std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+  return t[t.size() / 2];
+}
+
+// The one call the parameter object answers: data, w, h and four curves.
+struct CallArgs {
+  void* data;
+  double w, h;
+  void* curves[4];
+} args;
+ScriptModuleTable* module_table = nullptr;
+
+ScriptModuleParam make_param() {
+  ScriptModuleParam p{};
+  p.get_param_num = [] { return 7; };
+  p.get_param_double = [](int i) { return i == 1 ? args.w : args.h; };
+  p.get_param_data = [](int i) { return i == 0 ? args.data : args.curves[i - 3]; };
+  p.get_param_type = [](int i) { return i == 1 || i == 2 ? PARAM_NUMBER : PARAM_LIGHTUSERDATA; };
+  p.get_param_meta_table = [](int, MetaMethod*) -> void* { return nullptr; };
+  p.push_result_data = [](void*) {};
+  p.set_error = [](LPCSTR message) { std::fprintf(stderr, "set_tonecurve: %s\n", message); };
+  return p;
+}
+
+using Pass = std::function<void(std::uint8_t*, int, int)>;
+struct Variant {
+  std::string name;
+  Pass pass;
+  std::vector<double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return std::fprintf(stderr, "usage: aux2_call_timing MODULE.aux2\n"), 2;
+  HMODULE module = LoadLibraryA(argv[1]);
+  // Through void*: FARPROC's own type is not the export's.
+  auto* register_plugin = module ? reinterpret_cast<void (*)(HostAppTable*)>(
+                                       reinterpret_cast<void*>(GetProcAddress(module, "RegisterPlugin")))
+                                 : nullptr;
+  if (!register_plugin) return std::fprintf(stderr, "cannot load %s\n", argv[1]), 1;
+  // Only the script module is asked for: no window, no project.
+  HostAppTable host{};
+  host.register_script_module_name = [](ScriptModuleTable* table, LPCWSTR) { module_table = table; };
+  register_plugin(&host);
+  ScriptFunction set_tonecurve = nullptr;
+  for (ScriptModuleFunction* f = module_table ? module_table->functions : nullptr; f && f->name; ++f)
+    if (std::wcscmp(f->name, L"set_tonecurve") == 0) set_tonecurve = f->func;
+  if (!set_tonecurve) return std::fprintf(stderr, "no set_tonecurve\n"), 1;
+
+  std::uint8_t table[4][256];
+  qiro::test_support::Random random{0x9E3779B9u};
+  for (auto& c : table) random.permutation(c);
+  const qiro::PixelCurves curves{{table[0], table[1], table[2], table[3]}};
+  ScriptModuleParam param = make_param();
+
+  std::vector<Variant> variants;
+  variants.push_back({"set_tonecurve",
+                      [&](std::uint8_t* p, int w, int h) {
+                        args = {p, double(w), double(h), {table[0], table[1], table[2], table[3]}};
+                        set_tonecurve(&param);
+                      },
+                      {}});
+  // The plain loop a caller would otherwise write: a word at a time, the
+  // four bytes looked up, R, G, B, A in bytes 0..3.
+  variants.push_back({"plain loop",
+                      [&](std::uint8_t* p, int w, int h) {
+                        for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i) {
+                          std::uint32_t v;
+                          std::memcpy(&v, p + 4 * i, 4);
+                          v = std::uint32_t(table[0][v & 255]) | std::uint32_t(table[1][(v >> 8) & 255]) << 8 |
+                              std::uint32_t(table[2][(v >> 16) & 255]) << 16 | std::uint32_t(table[3][v >> 24]) << 24;
+                          std::memcpy(p + 4 * i, &v, 4);
+                        }
+                      },
+                      {}});
+  for (const qiro::Kernel* kernel : qiro::runnable_kernels())
+    variants.push_back({std::string("kernel ") + kernel->name,
+                        [&curves, kernel](std::uint8_t* p, int w, int h) {
+                          qiro::map_pixels_with(*kernel, p, std::uint32_t(w) * std::uint32_t(h), curves);
+                        },
+                        {}});
+
+  std::printf("CPU: %s; 64-bit module, median of %d interleaved rounds; dispatched kernel: %s\n",
+              qiro::test_support::cpu_name().c_str(), ROUNDS, qiro::dispatched_kernel().name);
+  const struct { const char* name; int w, h; } sizes[] = {
+      {"1", 1, 1}, {"8x8", 8, 8}, {"256x256", 256, 256}, {"1920x1080", 1920, 1080}, {"3840x2160", 3840, 2160}};
+  for (const auto& s : sizes) {
+    std::vector<std::uint8_t> buf(4u * std::size_t(s.w) * std::size_t(s.h));
+    random.fill(buf.data(), buf.size());
+    // Enough calls per sample for the clock to see them.
+    const double one = [&] {
+      const double t0 = seconds_now();
+      variants[0].pass(buf.data(), s.w, s.h);
+      return seconds_now() - t0;
+    }();
+    const int calls = std::max(1, int(SAMPLE_SECONDS / std::max(one, 1e-9)));
+    for (Variant& v : variants) v.seconds.clear();
+    for (int round = 0; round < ROUNDS; ++round)
+      for (Variant& v : variants) {
+        const double t0 = seconds_now();
+        for (int c = 0; c < calls; ++c) v.pass(buf.data(), s.w, s.h);
+        v.seconds.push_back((seconds_now() - t0) / calls);
+      }
+    const double plain = median(variants[1].seconds);
+    for (const Variant& v : variants) {
+      const double t = median(v.seconds);
+      const double pixels = double(s.w) * s.h;
+      std::printf("%-10s %-22s %10.3f us per call  %7.3f ns per pixel  (%.2fx the plain loop)\n", s.name,
+                  v.name.c_str(), t * 1e6, t * 1e9 / pixels, plain / t);
+    }
+  }
+  return 0;
+}
