@@ -352,6 +352,22 @@ void FakeHost::pump() {
   }
 }
 
+void FakeHost::wait_pumping(HANDLE handle) {
+  while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) pump();
+}
+
+void FakeHost::on_other_thread(const std::function<void()>& work) {
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* w) -> DWORD {
+        (*static_cast<const std::function<void()>*>(w))();
+        return 0;
+      },
+      const_cast<std::function<void()>*>(&work), 0, nullptr);
+  wait_pumping(thread);
+  CloseHandle(thread);
+}
+
 void FakeHost::on_main_thread(const std::function<void()>& work) {
   SendMessageW(courier_, kRunWork, 0, reinterpret_cast<LPARAM>(&work));
 }

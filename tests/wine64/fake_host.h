@@ -75,6 +75,11 @@ class FakeHost {
   void resize(int width, int height);
   // Handles every message waiting for this thread.
   void pump();
+  // Waits for the handle while handling this thread's messages (the module
+  // may send work to its window's thread meanwhile).
+  void wait_pumping(HANDLE handle);
+  // Runs the work on a thread of its own and waits for it so.
+  void on_other_thread(const std::function<void()>& work);
 
   // call_edit_section answers false while the host writes its output.
   void set_edit_state(int state) { edit_state_ = state; }

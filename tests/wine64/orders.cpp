@@ -10,7 +10,9 @@ namespace host2 {
 
 namespace {
 
-enum class Step { initialize, register_plugin, load_new, load_saved, dock, draw, save, destroy_window, uninitialize };
+// The project handlers' thread is not documented: *_elsewhere runs them on another.
+enum class Step { initialize, register_plugin, load_new, load_saved, dock, draw, save, destroy_window, uninitialize,
+                  save_elsewhere, load_saved_elsewhere };
 
 struct Order {
   const char* name;
@@ -34,6 +36,9 @@ const Order kOrders[] = {
      {S::initialize, S::register_plugin, S::load_new, S::load_new, S::dock, S::draw, S::save, S::load_saved,
       S::load_saved, S::uninitialize, S::destroy_window}},
     {"never-docked", {S::initialize, S::register_plugin, S::load_new, S::save, S::uninitialize, S::destroy_window}},
+    {"project-handlers-on-another-thread",
+     {S::initialize, S::register_plugin, S::load_new, S::dock, S::draw, S::save_elsewhere, S::load_new,
+      S::load_saved_elsewhere, S::draw, S::uninitialize, S::destroy_window}},
 };
 
 constexpr int kCurve = 9;
@@ -70,7 +75,9 @@ void run_steps() {
         break;
       }
       case S::load_saved:
-        host().project_load(saved);
+      case S::load_saved_elsewhere:
+        if (step == S::load_saved) host().project_load(saved);
+        else host().on_other_thread([&] { host().project_load(saved); });
         drawn = drawn_when_saved;
         CHECK_MSG(curve_difference(curve_now(), drawn ? level_200() : identity_curve()));
         break;
@@ -84,8 +91,10 @@ void run_steps() {
         CHECK_MSG(curve_difference(curve_now(), level_200()));
         break;
       case S::save:
+      case S::save_elsewhere:
         saved = ProjectStore{};
-        host().project_save(saved);
+        if (step == S::save) host().project_save(saved);
+        else host().on_other_thread([&] { host().project_save(saved); });
         drawn_when_saved = drawn;
         break;
       case S::destroy_window:
