@@ -126,4 +126,30 @@ int run_order(const std::string& name, const std::wstring& module_path) {
   return standin::finish();
 }
 
+int run_every_order(const std::wstring& module_path) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring command_line =
+      L"\"" + std::wstring(self) + L"\" \"" + module_path + L"\" \"" + effects_folder() + L"\"";
+  int failed = 0;
+  for (const Order& o : kOrders) {
+    std::wstring line = command_line + L" --order ";
+    for (const char* c = o.name; *c; ++c) line += static_cast<wchar_t>(*c);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    DWORD code = 1;
+    if (CreateProcessW(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+      WaitForSingleObject(pi.hProcess, INFINITE);
+      GetExitCodeProcess(pi.hProcess, &code);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+    std::printf("%s order %s\n", code == 0 ? "PASS" : "FAIL", o.name);
+    failed += code != 0;
+  }
+  std::printf("%d orders passed, %d failed\n", static_cast<int>(std::size(kOrders)) - failed, failed);
+  return failed ? 1 : 0;
+}
+
 }  // namespace host2
