@@ -136,13 +136,19 @@ void buttons() {
   reset_curve(5);
   window().freehand({{10, 55}});
   Curve want = script().curve(5);
-  window().click_button(kFlipLeftRightId);
+  // Each click is one undo step.
+  auto click = [](int id) {
+    const int sections = host().edit_sections();
+    window().click_button(id);
+    CHECK_EQ(host().edit_sections(), sections + 1);
+  };
+  click(kFlipLeftRightId);
   std::reverse(want.begin(), want.end());
   CHECK_MSG(curve_difference(script().curve(5), want));
-  window().click_button(kFlipUpDownId);
+  click(kFlipUpDownId);
   for (auto& v : want) v = static_cast<std::uint8_t>(255 - v);
   CHECK_MSG(curve_difference(script().curve(5), want));
-  reset_curve(5);
+  click(kResetId);
   CHECK_MSG(curve_difference(script().curve(5), identity_curve()));
 }
 
@@ -165,7 +171,7 @@ void redraw_after_edits() {
   }
   CHECK(host().edited_state_marks() > marks);
   // While the host writes its output no edit section opens; drawing still works.
-  host().set_edit_state(2);
+  host().set_edit_state(FakeHost::kWritingOutput);
   window().line(0, 40, 255, 40);
   host().set_edit_state(0);
   CHECK_MSG(curve_difference(script().curve(6), constant_curve(215)));

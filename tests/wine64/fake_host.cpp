@@ -84,7 +84,7 @@ bool editable(const char* what) {
 
 // An edit runs on the main thread; none opens while the host writes its output.
 bool call_edit_section(EditCallback f) {
-  if (!editable("call_edit_section") || !f || h().edit_state_ == 2) return false;
+  if (!editable("call_edit_section") || !f || h().edit_state_ == FakeHost::kWritingOutput) return false;
   auto body = [&] {
     h().in_section = true;
     ++h().edit_sections_;
@@ -131,7 +131,6 @@ bool set_object_item_value(void* handle, LPCWSTR effect, LPCWSTR item, LPCSTR va
   auto it = o->items.find(item);
   if (it == o->items.end()) return false;
   it->second = value;
-  ++o->item_writes;
   return true;
 }
 void set_edited_state() {

@@ -24,7 +24,6 @@ struct TimelineObject {
   int layer, start, end;
   std::wstring effect;                          // as the host names it
   std::map<std::wstring, std::string> items;    // item name (the header label) -> value
-  int item_writes = 0;
 };
 
 struct Registered {
@@ -82,6 +81,7 @@ class FakeHost {
   void on_other_thread(const std::function<void()>& work);
 
   // call_edit_section answers false while the host writes its output.
+  static constexpr int kWritingOutput = 2;
   void set_edit_state(int state) { edit_state_ = state; }
   int edit_sections() const { return edit_sections_; }
   int edited_state_marks() const { return edited_marks_; }

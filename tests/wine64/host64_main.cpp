@@ -37,7 +37,7 @@ void checked() {
 void build_timeline() {
   int layer = 0;
   for (const wchar_t* name : kEffectNames) {
-    TimelineObject o{layer, 0, 299, name, {}, 0};
+    TimelineObject o{layer, 0, 299, name, {}};
     for (const EffectItem& item : read_effect(effect_path(name)).items) {
       const int n = MultiByteToWideChar(CP_UTF8, 0, item.label.c_str(), -1, nullptr, 0);
       std::wstring label(n > 0 ? n - 1 : 0, L'\0');
@@ -47,7 +47,7 @@ void build_timeline() {
     host().timeline().push_back(o);
     layer += 2;  // an empty layer between them
   }
-  host().timeline().push_back({layer, 100, 199, L"ぼかし", {{L"範囲", "5"}, {L"再描画", "0"}}, 0});
+  host().timeline().push_back({layer, 100, 199, L"ぼかし", {{L"範囲", "5"}, {L"再描画", "0"}}});
 }
 
 int documented_session(const std::wstring& module_path) {
