@@ -32,6 +32,7 @@ void registration();
 void docking_and_layout();
 void new_project_is_identity();
 void strokes();
+void panel_paints_the_curve();
 void buttons();
 void tcdata_load_and_save();
 void redraw_after_edits();

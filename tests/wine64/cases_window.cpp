@@ -2,6 +2,7 @@
 // mouse messages and clicks, read back through the module's live curves.
 #include <algorithm>
 
+#include "tests/wine/panel_pixels.h"
 #include "tests/wine64/cases.h"
 
 namespace host2 {
@@ -130,6 +131,21 @@ void strokes() {
   CHECK_MSG(curve_difference(script().curve(2), identity));
   CHECK_MSG(curve_difference(script().curve(4), identity));
   reset_curve(3);
+}
+
+void panel_paints_the_curve() {
+  reset_curve(8);
+  window().line(0, 255, 255, 130);  // up to level 125
+  window().freehand({{40, 30}});
+  host().pump();
+  UpdateWindow(window().panel());
+  const Curve c = script().curve(8);
+  CHECK_EQ(static_cast<int>(c[40]), 225);
+  CHECK_MSG(standin::compare_bars(standin::read_panel(window().panel()), c.data(), standin::BLACK));
+  reset_curve(8);
+  UpdateWindow(window().panel());
+  const Curve id = identity_curve();
+  CHECK_MSG(standin::compare_bars(standin::read_panel(window().panel()), id.data(), standin::BLACK));
 }
 
 void buttons() {

@@ -72,6 +72,7 @@ int documented_session(const std::wstring& module_path) {
   run_case("docking_and_layout", checked<docking_and_layout>);
   run_case("new_project_is_identity", checked<new_project_is_identity>);
   run_case("strokes", checked<strokes>);
+  run_case("panel_paints_the_curve", checked<panel_paints_the_curve>);
   run_case("buttons", checked<buttons>);
   run_case("tcdata_load_and_save", checked<tcdata_load_and_save>);
   run_case("redraw_after_edits", checked<redraw_after_edits>);
