@@ -97,37 +97,63 @@ void strokes() {
   const Curve identity = identity_curve();
   Curve clicked = identity;
   clicked[10] = 200;
-  const std::vector<POINT> across_100 = {{-10, 100}, {40, 100}, {130, 100}, {250, 100}, {300, 100}};
   struct Stroke {
     const char* what;
-    void (*draw)(const std::vector<POINT>&);
+    void (*draw)();
     Curve want;
+    int undo_steps;
   };
   const Stroke table[] = {
-      {"right-button line at row 55", [](const std::vector<POINT>&) { window().line(0, 55, 255, 55); },
-       constant_curve(200)},
-      {"right-button diagonal", [](const std::vector<POINT>&) { window().line(0, 255, 255, 0); }, identity},
-      {"freehand from the frame out of the panel",
-       [](const std::vector<POINT>& p) { window().freehand(p); }, constant_curve(155)},
-      {"left click at column 10", [](const std::vector<POINT>&) { window().freehand({{10, 55}}); }, clicked},
-      {"line below the panel is level 0", [](const std::vector<POINT>&) { window().line(0, 300, 255, 300); },
-       constant_curve(0)},
-      {"line above the panel is level 255", [](const std::vector<POINT>&) { window().line(0, -40, 255, -40); },
-       constant_curve(255)},
+      {"right-button line at row 55", [] { window().line(0, 55, 255, 55); }, constant_curve(200), 1},
+      {"right-button diagonal", [] { window().line(0, 255, 255, 0); }, identity, 1},
+      {"freehand out of the panel and back",
+       [] { window().freehand({{0, 100}, {130, 100}, {300, 100}, {250, 100}, {255, 100}}); }, constant_curve(155),
+       1},
+      {"freehand from the left frame",
+       [] {
+         window().frame_mouse(WM_NCLBUTTONDOWN, -2, 100);
+         window().mouse(WM_MOUSEMOVE, 40, 100, MK_LBUTTON);
+         window().mouse(WM_MOUSEMOVE, 255, 100, MK_LBUTTON);
+         window().mouse(WM_LBUTTONUP, 255, 100, 0);
+       },
+       constant_curve(155), 1},
+      {"right-button line from the left frame",
+       [] {
+         window().frame_mouse(WM_NCRBUTTONDOWN, -2, 55);
+         window().mouse(WM_MOUSEMOVE, 255, 55, MK_RBUTTON);
+         window().mouse(WM_RBUTTONUP, 255, 55, 0);
+       },
+       constant_curve(200), 1},
+      {"right-button line cancelled by a press on the frame",
+       [] {
+         window().mouse(WM_RBUTTONDOWN, 100, 100, MK_RBUTTON);
+         window().mouse(WM_MOUSEMOVE, 150, 120, MK_RBUTTON);
+         window().frame_mouse(WM_NCLBUTTONDOWN, 255, 256);
+       },
+       identity, 0},
+      {"left click at column 10", [] { window().freehand({{10, 55}}); }, clicked, 1},
+      {"line below the panel is level 0", [] { window().line(0, 300, 255, 300); }, constant_curve(0), 1},
+      {"line above the panel is level 255", [] { window().line(0, -40, 255, -40); }, constant_curve(255), 1},
   };
   for (const Stroke& s : table) {
     reset_curve(3);
     const int sections = host().edit_sections();
-    s.draw(across_100);
+    s.draw();
     host().pump();
     const std::string diff = curve_difference(script().curve(3), s.want);
     CHECK_MSG(diff.empty() ? "" : std::string(s.what) + ": " + diff);
     // One undo step per stroke.
-    CHECK_MSG(host().edit_sections() == sections + 1 ? "" : std::string(s.what) + ": " +
-              std::to_string(host().edit_sections() - sections) + " edit sections");
-    CHECK(GetCapture() == nullptr);
+    CHECK_MSG(host().edit_sections() == sections + s.undo_steps
+                  ? ""
+                  : std::string(s.what) + ": " + std::to_string(host().edit_sections() - sections) + " edit sections");
+    CHECK_MSG(GetCapture() == nullptr ? "" : std::string(s.what) + ": the capture stayed");
   }
-  // The stroke went to curve 3 alone.
+  // The panel holds the capture while a button is down.
+  window().mouse(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+  CHECK(GetCapture() == window().panel());
+  window().mouse(WM_LBUTTONUP, 10, 10, 0);
+  CHECK(GetCapture() == nullptr);
+  // The strokes went to curve 3 alone.
   CHECK_MSG(curve_difference(script().curve(2), identity));
   CHECK_MSG(curve_difference(script().curve(4), identity));
   reset_curve(3);
