@@ -235,6 +235,9 @@ void FakeHost::unload() {
   if (frame_) DestroyWindow(frame_);
   frame_ = nullptr;
   pump();
+  // Left alive, the window would keep a procedure in the unloaded code.
+  if (reg_.window && IsWindow(reg_.window))
+    report_misuse("the module's window outlives UninitializePlugin and the host's frame");
   if (dll_) FreeLibrary(dll_);
   dll_ = nullptr;
 }
