@@ -9,11 +9,10 @@ namespace {
 HINSTANCE module_instance = nullptr;
 }
 
+// Only the instance is kept: the window classes are registered under it.
+// Thread notifications stay on, as the static runtime wants them.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    module_instance = instance;
-    DisableThreadLibraryCalls(instance);
-  }
+  if (reason == DLL_PROCESS_ATTACH) module_instance = instance;
   return TRUE;
 }
 

@@ -134,11 +134,27 @@ for f in "$root"/host-scripts/*.anm2; do
   cp "$f" "$stage2/Script/qiro_tonecurve/" && names2+=("Script/qiro_tonecurve/${f##*/}")
 done
 shopt -u nullglob
-(cd "$stage2" && zip -q -X "$zip2" "${names2[@]}")
+# Written by Python's zipfile, which marks names as UTF-8 (the effects'
+# names are Japanese); Info-ZIP's zip here leaves them to the reader's code page.
+python3 - "$zip2" "$stage2" "${names2[@]}" <<'PY'
+import os, sys, zipfile
+out, root, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for name in names:
+        z.write(os.path.join(root, name), name)
+PY
 unzip -tq "$zip2" >/dev/null || fail "$zip2 does not test clean"
-diff <(printf '%s\n' "${names2[@]}" | sort) <(unzip -Z1 "$zip2" | sort) >&2 || fail "unexpected contents in $zip2"
 out2="$build/release/unpacked2"
-rm -rf "$out2" && unzip -q "$zip2" -d "$out2"
+rm -rf "$out2"
+# Exactly these names, each non-ASCII one marked UTF-8, unpacked as named.
+python3 - "$zip2" "$out2" "${names2[@]}" <<'PY' || fail "unexpected contents or unmarked names in $zip2"
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+infos = z.infolist()
+assert sorted(i.filename for i in infos) == sorted(sys.argv[3:]), [i.filename for i in infos]
+assert all(i.flag_bits & 0x800 for i in infos if not i.filename.isascii()), "a name without the UTF-8 mark"
+z.extractall(sys.argv[2])
+PY
 cmp -s "$out2/Plugin/qiro_tonecurve/qiro_tonecurve.aux2" "$aux2" || fail "packed 64-bit module differs from $aux2"
 iconv -f UTF-8 -t UTF-8 "$out2/Plugin/qiro_tonecurve/readme.txt" >/dev/null || fail "the 64-bit readme is not UTF-8"
 rm -rf "$out2" "$stage2"

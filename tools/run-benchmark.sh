@@ -43,8 +43,8 @@ echo
 echo "== 64-bit module's kernel and set_tonecurve through the .aux2, under wine64"
 qiro_configure_win64
 cmake --build "$build/win64" -j"$jobs" --target tone_map_timing aux2_call_timing >/dev/null
-# A 64-bit prefix of its own: the 32-bit one cannot run 64-bit programs.
-export WINEPREFIX="$build/wine64-bench-prefix"
-/usr/lib/wine/wine64 "$build/win64/bench/tone_map_timing.exe" | tr -d '\r'
-/usr/lib/wine/wine64 "$build/win64/bench/aux2_call_timing.exe" "Z:$build/win64/module2/qiro_tonecurve.aux2" | tr -d '\r'
+# In the 64-bit prefix (the 32-bit one cannot run 64-bit programs).
+source "$root/tools/wine64-env.sh" "$build"
+"$QIRO_WINE64" "$build/win64/bench/tone_map_timing.exe" | tr -d '\r'
+"$QIRO_WINE64" "$build/win64/bench/aux2_call_timing.exe" "Z:$build/win64/module2/qiro_tonecurve.aux2" | tr -d '\r'
 wineserver -w
