@@ -32,6 +32,7 @@ void registration();
 void docking_and_layout();
 void new_project_is_identity();
 void strokes();
+void panel_paints_the_curve();
 void buttons();
 void tcdata_load_and_save();
 void redraw_after_edits();
@@ -45,8 +46,9 @@ void calls_from_a_second_thread_during_strokes();
 void effect_files();
 void effects_map_through_drawn_curves();
 
-// Other orders the SDK allows, each in a process of its own.
+// Other orders the SDK allows: one, or each in a process of its own.
 int run_order(const std::string& name, const std::wstring& module_path);
+int run_every_order(const std::wstring& module_path);
 
 }  // namespace host2
 

@@ -52,6 +52,8 @@ void tcdata_load_and_save() {
   const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const Curve c = script().curve(12);
   CHECK(saved == std::string(c.begin(), c.end()));
+  DeleteFileA(out.c_str());
+  DeleteFileA(temp_file("qiro host64 in.tcdata").c_str());
   reset_curve(12);
 }
 

@@ -204,12 +204,6 @@ DWORD WINAPI observe(void* arg) {
   return 0;
 }
 
-// Waits for the handle while this thread keeps handling its messages (the
-// module may send work to the window's thread).
-void wait_pumping(HANDLE h) {
-  while (MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) host().pump();
-}
-
 }  // namespace
 
 void calls_from_a_second_thread_during_strokes() {
@@ -218,7 +212,7 @@ void calls_from_a_second_thread_during_strokes() {
   o.module = host().registered().module;
   o.started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE thread = CreateThread(nullptr, 0, observe, &o, 0, nullptr);
-  wait_pumping(o.started);
+  host().wait_pumping(o.started);
   std::vector<POINT> row;
   for (int x = 0; x < 256; x += 3) row.push_back({x, 55});
   row.push_back({255, 55});
@@ -229,7 +223,7 @@ void calls_from_a_second_thread_during_strokes() {
     window().click_button(kResetId);
   }
   o.stop = true;
-  wait_pumping(thread);
+  host().wait_pumping(thread);
   CloseHandle(thread);
   CloseHandle(o.started);
   CHECK_MSG(o.fault);

@@ -2,6 +2,7 @@
 // mouse messages and clicks, read back through the module's live curves.
 #include <algorithm>
 
+#include "tests/wine/panel_pixels.h"
 #include "tests/wine64/cases.h"
 
 namespace host2 {
@@ -34,6 +35,8 @@ void registration() {
   CHECK_EQ(r.window_clients, 1);
   CHECK(r.window_name == L"トーンカーブ");
   CHECK(IsWindow(r.window));
+  // Made on RegisterPlugin's thread, which runs its messages.
+  CHECK_EQ(GetWindowThreadProcessId(r.window, nullptr), GetCurrentThreadId());
   CHECK_EQ(r.edit_handles, 1);
   CHECK_EQ(r.load_handlers, 1);
   CHECK_EQ(r.save_handlers, 1);
@@ -94,53 +97,100 @@ void strokes() {
   const Curve identity = identity_curve();
   Curve clicked = identity;
   clicked[10] = 200;
-  const std::vector<POINT> across_100 = {{-10, 100}, {40, 100}, {130, 100}, {250, 100}, {300, 100}};
   struct Stroke {
     const char* what;
-    void (*draw)(const std::vector<POINT>&);
+    void (*draw)();
     Curve want;
+    int undo_steps;
   };
   const Stroke table[] = {
-      {"right-button line at row 55", [](const std::vector<POINT>&) { window().line(0, 55, 255, 55); },
-       constant_curve(200)},
-      {"right-button diagonal", [](const std::vector<POINT>&) { window().line(0, 255, 255, 0); }, identity},
-      {"freehand from the frame out of the panel",
-       [](const std::vector<POINT>& p) { window().freehand(p); }, constant_curve(155)},
-      {"left click at column 10", [](const std::vector<POINT>&) { window().freehand({{10, 55}}); }, clicked},
-      {"line below the panel is level 0", [](const std::vector<POINT>&) { window().line(0, 300, 255, 300); },
-       constant_curve(0)},
-      {"line above the panel is level 255", [](const std::vector<POINT>&) { window().line(0, -40, 255, -40); },
-       constant_curve(255)},
+      {"right-button line at row 55", [] { window().line(0, 55, 255, 55); }, constant_curve(200), 1},
+      {"right-button diagonal", [] { window().line(0, 255, 255, 0); }, identity, 1},
+      {"freehand out of the panel and back",
+       [] { window().freehand({{0, 100}, {130, 100}, {300, 100}, {250, 100}, {255, 100}}); }, constant_curve(155),
+       1},
+      {"freehand from the left frame",
+       [] {
+         window().frame_mouse(WM_NCLBUTTONDOWN, -2, 100);
+         window().mouse(WM_MOUSEMOVE, 40, 100, MK_LBUTTON);
+         window().mouse(WM_MOUSEMOVE, 255, 100, MK_LBUTTON);
+         window().mouse(WM_LBUTTONUP, 255, 100, 0);
+       },
+       constant_curve(155), 1},
+      {"right-button line from the left frame",
+       [] {
+         window().frame_mouse(WM_NCRBUTTONDOWN, -2, 55);
+         window().mouse(WM_MOUSEMOVE, 255, 55, MK_RBUTTON);
+         window().mouse(WM_RBUTTONUP, 255, 55, 0);
+       },
+       constant_curve(200), 1},
+      {"right-button line cancelled by a press on the frame",
+       [] {
+         window().mouse(WM_RBUTTONDOWN, 100, 100, MK_RBUTTON);
+         window().mouse(WM_MOUSEMOVE, 150, 120, MK_RBUTTON);
+         window().frame_mouse(WM_NCLBUTTONDOWN, 255, 256);
+       },
+       identity, 0},
+      {"left click at column 10", [] { window().freehand({{10, 55}}); }, clicked, 1},
+      {"line below the panel is level 0", [] { window().line(0, 300, 255, 300); }, constant_curve(0), 1},
+      {"line above the panel is level 255", [] { window().line(0, -40, 255, -40); }, constant_curve(255), 1},
   };
   for (const Stroke& s : table) {
     reset_curve(3);
     const int sections = host().edit_sections();
-    s.draw(across_100);
+    s.draw();
     host().pump();
     const std::string diff = curve_difference(script().curve(3), s.want);
     CHECK_MSG(diff.empty() ? "" : std::string(s.what) + ": " + diff);
     // One undo step per stroke.
-    CHECK_MSG(host().edit_sections() == sections + 1 ? "" : std::string(s.what) + ": " +
-              std::to_string(host().edit_sections() - sections) + " edit sections");
-    CHECK(GetCapture() == nullptr);
+    CHECK_MSG(host().edit_sections() == sections + s.undo_steps
+                  ? ""
+                  : std::string(s.what) + ": " + std::to_string(host().edit_sections() - sections) + " edit sections");
+    CHECK_MSG(GetCapture() == nullptr ? "" : std::string(s.what) + ": the capture stayed");
   }
-  // The stroke went to curve 3 alone.
+  // The panel holds the capture while a button is down.
+  window().mouse(WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+  CHECK(GetCapture() == window().panel());
+  window().mouse(WM_LBUTTONUP, 10, 10, 0);
+  CHECK(GetCapture() == nullptr);
+  // The strokes went to curve 3 alone.
   CHECK_MSG(curve_difference(script().curve(2), identity));
   CHECK_MSG(curve_difference(script().curve(4), identity));
   reset_curve(3);
+}
+
+void panel_paints_the_curve() {
+  reset_curve(8);
+  window().line(0, 255, 255, 130);  // up to level 125
+  window().freehand({{40, 30}});
+  host().pump();
+  UpdateWindow(window().panel());
+  const Curve c = script().curve(8);
+  CHECK_EQ(static_cast<int>(c[40]), 225);
+  CHECK_MSG(standin::compare_bars(standin::read_panel(window().panel()), c.data(), standin::BLACK));
+  reset_curve(8);
+  UpdateWindow(window().panel());
+  const Curve id = identity_curve();
+  CHECK_MSG(standin::compare_bars(standin::read_panel(window().panel()), id.data(), standin::BLACK));
 }
 
 void buttons() {
   reset_curve(5);
   window().freehand({{10, 55}});
   Curve want = script().curve(5);
-  window().click_button(kFlipLeftRightId);
+  // Each click is one undo step.
+  auto click = [](int id) {
+    const int sections = host().edit_sections();
+    window().click_button(id);
+    CHECK_EQ(host().edit_sections(), sections + 1);
+  };
+  click(kFlipLeftRightId);
   std::reverse(want.begin(), want.end());
   CHECK_MSG(curve_difference(script().curve(5), want));
-  window().click_button(kFlipUpDownId);
+  click(kFlipUpDownId);
   for (auto& v : want) v = static_cast<std::uint8_t>(255 - v);
   CHECK_MSG(curve_difference(script().curve(5), want));
-  reset_curve(5);
+  click(kResetId);
   CHECK_MSG(curve_difference(script().curve(5), identity_curve()));
 }
 
@@ -163,7 +213,7 @@ void redraw_after_edits() {
   }
   CHECK(host().edited_state_marks() > marks);
   // While the host writes its output no edit section opens; drawing still works.
-  host().set_edit_state(2);
+  host().set_edit_state(FakeHost::kWritingOutput);
   window().line(0, 40, 255, 40);
   host().set_edit_state(0);
   CHECK_MSG(curve_difference(script().curve(6), constant_curve(215)));

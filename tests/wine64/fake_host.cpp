@@ -34,8 +34,6 @@ std::string utf8(const wchar_t* w) {
 }
 
 FakeHost& h() { return FakeHost::current(); }
-// The PROJECT_FILE an edit section lent, closed when the section ends.
-ProjectSession* section_project = nullptr;
 
 // HOST_APP_TABLE: only during RegisterPlugin.
 bool registering(const char* what) {
@@ -84,47 +82,24 @@ bool editable(const char* what) {
   return true;
 }
 
-template <typename Run>
-bool run_section(bool read_only, Run run) {
-  if (!read_only && h().edit_state_ == 2) return false;  // the host is writing its output
+// An edit runs on the main thread; none opens while the host writes its output.
+bool call_edit_section(EditCallback f) {
+  if (!editable("call_edit_section") || !f || h().edit_state_ == FakeHost::kWritingOutput) return false;
   auto body = [&] {
     h().in_section = true;
-    h().read_only_section = read_only;
-    if (!read_only) ++h().edit_sections_;
-    run(&h().section_);
-    delete section_project;
-    section_project = nullptr;
+    ++h().edit_sections_;
+    f(&h().section_);
     h().in_section = false;
-    h().read_only_section = false;
   };
-  // An edit runs on the main thread; a read on the caller's.
-  if (read_only || h().is_main_thread()) body(); else h().on_main_thread(body);
+  if (h().is_main_thread()) body(); else h().on_main_thread(body);
   return true;
 }
-bool call_edit_section(EditCallback f) {
-  return editable("call_edit_section") && f && run_section(false, [&](EditSection* s) { f(s); });
-}
-bool call_edit_section_param(void* p, EditCallbackParam f) {
-  return editable("call_edit_section_param") && f && run_section(false, [&](EditSection* s) { f(p, s); });
-}
-bool call_read_section(EditCallback f) {
-  return editable("call_read_section") && f && run_section(true, [&](EditSection* s) { f(s); });
-}
-bool call_read_section_param(void* p, EditCallbackParam f) {
-  return editable("call_read_section_param") && f && run_section(true, [&](EditSection* s) { f(p, s); });
-}
 HWND get_host_app_window() { return h().frame(); }
-int get_edit_state() {
-  if (h().in_register) report_misuse("get_edit_state during RegisterPlugin");
-  return h().edit_state_;
-}
 
-// EDIT_SECTION: only inside a section; writes only in an edit one.
-bool in_section(const char* what, bool writes = false) {
+// EDIT_SECTION: only inside a section.
+bool in_section(const char* what) {
   if (!h().in_section) report_misuse(std::string("EDIT_SECTION ") + what + " outside a section");
-  else if (writes && h().read_only_section) report_misuse(std::string("EDIT_SECTION ") + what + " in a read section");
-  else return true;
-  return false;
+  return h().in_section;
 }
 TimelineObject* object_of(void* handle) {
   for (TimelineObject& o : h().timeline_)
@@ -149,35 +124,17 @@ LayerFrame get_object_layer_frame(void* handle) {
   TimelineObject* o = object_of(handle);
   return o ? LayerFrame{o->layer, o->start, o->end} : LayerFrame{};
 }
-LPCSTR get_object_item_value(void* handle, LPCWSTR effect, LPCWSTR item) {
-  static thread_local std::string lent;
-  if (!in_section("get_object_item_value")) return nullptr;
-  TimelineObject* o = object_of(handle);
-  if (!o || !effect || !item || o->effect != effect) return nullptr;
-  auto it = o->items.find(item);
-  if (it == o->items.end()) return nullptr;
-  lent = it->second;
-  return lent.c_str();
-}
 bool set_object_item_value(void* handle, LPCWSTR effect, LPCWSTR item, LPCSTR value) {
-  if (!in_section("set_object_item_value", true)) return false;
+  if (!in_section("set_object_item_value")) return false;
   TimelineObject* o = object_of(handle);
   if (!o || !effect || !item || !value || o->effect != effect) return false;
   auto it = o->items.find(item);
   if (it == o->items.end()) return false;
   it->second = value;
-  ++o->item_writes;
   return true;
 }
-ProjectFile* get_project_file(EditHandle* handle) {
-  if (!in_section("get_project_file")) return nullptr;
-  if (handle != &h().edit_) report_misuse("get_project_file with an edit handle the host never gave");
-  if (!h().project_) return nullptr;
-  if (!section_project) section_project = new ProjectSession(*h().project_);
-  return section_project->file();
-}
 void set_edited_state() {
-  if (in_section("set_edited_state", true)) ++h().edited_marks_;
+  if (in_section("set_edited_state")) ++h().edited_marks_;
 }
 
 // LOG_HANDLE and CONFIG_HANDLE.
@@ -244,20 +201,14 @@ bool FakeHost::load(const std::wstring& path) {
 
   fill_unexpected(Record::edit_handle, edit_);
   edit_.slot[edit_handle::call_edit_section] = as_slot(&call_edit_section);
-  edit_.slot[edit_handle::call_edit_section_param] = as_slot(&call_edit_section_param);
-  edit_.slot[edit_handle::call_read_section] = as_slot(&call_read_section);
-  edit_.slot[edit_handle::call_read_section_param] = as_slot(&call_read_section_param);
   edit_.slot[edit_handle::get_host_app_window] = as_slot(&get_host_app_window);
-  edit_.slot[edit_handle::get_edit_state] = as_slot(&get_edit_state);
 
   fill_unexpected(Record::edit_section, section_);
   section_.slot[edit_section::info] = &edit_info;
   section_.slot[edit_section::find_object] = as_slot(&find_object);
   section_.slot[edit_section::count_object_effect] = as_slot(&count_object_effect);
   section_.slot[edit_section::get_object_layer_frame] = as_slot(&get_object_layer_frame);
-  section_.slot[edit_section::get_object_item_value] = as_slot(&get_object_item_value);
   section_.slot[edit_section::set_object_item_value] = as_slot(&set_object_item_value);
-  section_.slot[edit_section::get_project_file] = as_slot(&get_project_file);
   section_.slot[edit_section::set_edited_state] = as_slot(&set_edited_state);
   edit_info.width = 1920;
   edit_info.height = 1080;
@@ -265,7 +216,7 @@ bool FakeHost::load(const std::wstring& path) {
   edit_info.scale = 1;
   edit_info.sample_rate = 48000;
 
-  // A module function sees a read section: none of its functions is expected.
+  // A module function sees a read-only section: none of its functions is expected.
   static EditSection read_only;
   fill_unexpected(Record::edit_section, read_only);
   read_only.slot[edit_section::info] = &edit_info;
@@ -284,6 +235,9 @@ void FakeHost::unload() {
   if (frame_) DestroyWindow(frame_);
   frame_ = nullptr;
   pump();
+  // Left alive, the window would keep a procedure in the unloaded code.
+  if (reg_.window && IsWindow(reg_.window))
+    report_misuse("the module's window outlives UninitializePlugin and the host's frame");
   if (dll_) FreeLibrary(dll_);
   dll_ = nullptr;
 }
@@ -350,6 +304,22 @@ void FakeHost::pump() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+}
+
+void FakeHost::wait_pumping(HANDLE handle) {
+  while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) pump();
+}
+
+void FakeHost::on_other_thread(const std::function<void()>& work) {
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* w) -> DWORD {
+        (*static_cast<const std::function<void()>*>(w))();
+        return 0;
+      },
+      const_cast<std::function<void()>*>(&work), 0, nullptr);
+  wait_pumping(thread);
+  CloseHandle(thread);
 }
 
 void FakeHost::on_main_thread(const std::function<void()>& work) {

@@ -1,6 +1,6 @@
 // The stand-in for the 64-bit successor host: loads the .aux2, lends it a
 // HOST_APP_TABLE, an EDIT_HANDLE and EDIT_SECTIONs of its own (only the
-// slots the module is expected to use answer; any other call fails the case),
+// slots the module is meant to use answer; any other call fails the case),
 // docks its window in a frame and keeps a small timeline of objects carrying
 // effects, whose items the module may set to have them rendered again.
 #ifndef QIRO_TESTS_WINE64_FAKE_HOST_H
@@ -24,7 +24,6 @@ struct TimelineObject {
   int layer, start, end;
   std::wstring effect;                          // as the host names it
   std::map<std::wstring, std::string> items;    // item name (the header label) -> value
-  int item_writes = 0;
 };
 
 struct Registered {
@@ -75,15 +74,19 @@ class FakeHost {
   void resize(int width, int height);
   // Handles every message waiting for this thread.
   void pump();
+  // Waits for the handle while handling this thread's messages (the module
+  // may send work to its window's thread meanwhile).
+  void wait_pumping(HANDLE handle);
+  // Runs the work on a thread of its own and waits for it so.
+  void on_other_thread(const std::function<void()>& work);
 
   // call_edit_section answers false while the host writes its output.
+  static constexpr int kWritingOutput = 2;
   void set_edit_state(int state) { edit_state_ = state; }
   int edit_sections() const { return edit_sections_; }
   int edited_state_marks() const { return edited_marks_; }
 
   std::vector<TimelineObject>& timeline() { return timeline_; }
-  // The project whose data an edit section's get_project_file lends.
-  void set_project(ProjectStore* store) { project_ = store; }
 
   // Runs on this host's main thread (the one that loaded the module).
   void on_main_thread(const std::function<void()>& work);
@@ -94,14 +97,12 @@ class FakeHost {
 
   bool in_register = false;
   bool in_section = false;
-  bool read_only_section = false;
   Registered reg_;
   EditHandle edit_;
   EditSection section_;
   int edit_state_ = 0;
   int edit_sections_ = 0;
   int edited_marks_ = 0;
-  ProjectStore* project_ = nullptr;
   std::vector<TimelineObject> timeline_;
 
  private:

@@ -42,12 +42,11 @@ enum : int { register_window_client = 7, create_edit_handle = 8, register_projec
              register_project_save_handler = 10, register_script_module_name = 26 };
 }
 namespace edit_handle {
-enum : int { call_edit_section = 0, call_edit_section_param = 1, get_host_app_window = 6, get_edit_state = 7,
-             call_read_section = 8, call_read_section_param = 9 };
+enum : int { call_edit_section = 0, get_host_app_window = 6 };
 }
 namespace edit_section {
 enum : int { info = 0, find_object = 2, count_object_effect = 3, get_object_layer_frame = 4,
-             get_object_item_value = 6, set_object_item_value = 7, get_project_file = 12, set_edited_state = 72 };
+             set_object_item_value = 7, set_edited_state = 72 };
 }
 namespace project_file {
 enum : int { get_param_string, set_param_string, get_param_binary, set_param_binary, clear_params,
@@ -88,7 +87,6 @@ struct CommonPluginTable {
 
 using ProjectHandler = void (*)(ProjectFile*);
 using EditCallback = void (*)(EditSection*);
-using EditCallbackParam = void (*)(void*, EditSection*);
 
 // The exports, by the names the SDK gives them.
 using RegisterPluginFn = void (*)(HostAppTable*);

@@ -1,7 +1,8 @@
 // The stand-in for the 64-bit successor host: host64 MODULE.aux2 EFFECTS_DIR
-// [--order NAME]. Without an order it runs the documented session (the
-// exports in the SDK's order, the window docked, every case); with one, that
-// other order of the calls the SDK allows.
+// [--order NAME | --every-order]. Without an order it runs the documented
+// session (the exports in the SDK's order, the window docked, every case);
+// with one, that other order of the calls the SDK allows; with
+// --every-order, each of them in a process of its own.
 #include <windows.h>
 
 #include <cstring>
@@ -36,7 +37,7 @@ void checked() {
 void build_timeline() {
   int layer = 0;
   for (const wchar_t* name : kEffectNames) {
-    TimelineObject o{layer, 0, 299, name, {}, 0};
+    TimelineObject o{layer, 0, 299, name, {}};
     for (const EffectItem& item : read_effect(effect_path(name)).items) {
       const int n = MultiByteToWideChar(CP_UTF8, 0, item.label.c_str(), -1, nullptr, 0);
       std::wstring label(n > 0 ? n - 1 : 0, L'\0');
@@ -46,7 +47,7 @@ void build_timeline() {
     host().timeline().push_back(o);
     layer += 2;  // an empty layer between them
   }
-  host().timeline().push_back({layer, 100, 199, L"ぼかし", {{L"範囲", "5"}, {L"再描画", "0"}}, 0});
+  host().timeline().push_back({layer, 100, 199, L"ぼかし", {{L"範囲", "5"}, {L"再描画", "0"}}});
 }
 
 int documented_session(const std::wstring& module_path) {
@@ -71,6 +72,7 @@ int documented_session(const std::wstring& module_path) {
   run_case("docking_and_layout", checked<docking_and_layout>);
   run_case("new_project_is_identity", checked<new_project_is_identity>);
   run_case("strokes", checked<strokes>);
+  run_case("panel_paints_the_curve", checked<panel_paints_the_curve>);
   run_case("buttons", checked<buttons>);
   run_case("tcdata_load_and_save", checked<tcdata_load_and_save>);
   run_case("redraw_after_edits", checked<redraw_after_edits>);
@@ -109,11 +111,12 @@ void check_no_misuse() {
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 3) {
-    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME]\n");
+    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order]\n");
     return 2;
   }
   host2::effects_dir = host2::wide_arg(argv[2]);
   const std::wstring module_path = host2::wide_arg(argv[1]);
   if (argc == 5 && std::strcmp(argv[3], "--order") == 0) return host2::run_order(argv[4], module_path);
+  if (argc == 4 && std::strcmp(argv[3], "--every-order") == 0) return host2::run_every_order(module_path);
   return host2::documented_session(module_path);
 }

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cmath>
-#include <vector>
+#include <climits>
 
 #include "tests/wine64/unexpected_slots.h"
 
@@ -89,7 +88,7 @@ bool push_field(const char* what, int i, LPCSTR key) {
 }
 bool push_element(const char* what, int i, int k) {
   int idx = arg(what, i);
-  if (!idx || k < 0 || lua_type(current->L, idx) != LUA_TTABLE) return false;
+  if (!idx || k < 0 || k == INT_MAX || lua_type(current->L, idx) != LUA_TTABLE) return false;
   lua_rawgeti(current->L, idx, k + 1);
   return true;
 }
@@ -173,6 +172,10 @@ void push_table(const char* what, LPCSTR* keys, T* values, int num, Push push) {
   if (num < 0 || (num > 0 && (!keys || !values))) return report_misuse(std::string(what) + " with bad arrays");
   lua_createtable(current->L, 0, num);
   for (int k = 0; k < num; ++k) {
+    if (!keys[k]) {
+      report_misuse(std::string(what) + " with a null key");
+      continue;
+    }
     push(values[k]);
     lua_setfield(current->L, -2, keys[k]);
   }

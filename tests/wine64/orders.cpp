@@ -10,7 +10,9 @@ namespace host2 {
 
 namespace {
 
-enum class Step { initialize, register_plugin, load_new, load_saved, dock, draw, save, destroy_window, uninitialize };
+// The project handlers' thread is not documented: *_elsewhere runs them on another.
+enum class Step { initialize, register_plugin, load_new, load_saved, dock, draw, save, destroy_window, uninitialize,
+                  save_elsewhere, load_saved_elsewhere };
 
 struct Order {
   const char* name;
@@ -34,6 +36,9 @@ const Order kOrders[] = {
      {S::initialize, S::register_plugin, S::load_new, S::load_new, S::dock, S::draw, S::save, S::load_saved,
       S::load_saved, S::uninitialize, S::destroy_window}},
     {"never-docked", {S::initialize, S::register_plugin, S::load_new, S::save, S::uninitialize, S::destroy_window}},
+    {"project-handlers-on-another-thread",
+     {S::initialize, S::register_plugin, S::load_new, S::dock, S::draw, S::save_elsewhere, S::load_new,
+      S::load_saved_elsewhere, S::draw, S::uninitialize, S::destroy_window}},
 };
 
 constexpr int kCurve = 9;
@@ -70,7 +75,9 @@ void run_steps() {
         break;
       }
       case S::load_saved:
-        host().project_load(saved);
+      case S::load_saved_elsewhere:
+        if (step == S::load_saved) host().project_load(saved);
+        else host().on_other_thread([&] { host().project_load(saved); });
         drawn = drawn_when_saved;
         CHECK_MSG(curve_difference(curve_now(), drawn ? level_200() : identity_curve()));
         break;
@@ -84,8 +91,10 @@ void run_steps() {
         CHECK_MSG(curve_difference(curve_now(), level_200()));
         break;
       case S::save:
+      case S::save_elsewhere:
         saved = ProjectStore{};
-        host().project_save(saved);
+        if (step == S::save) host().project_save(saved);
+        else host().on_other_thread([&] { host().project_save(saved); });
         drawn_when_saved = drawn;
         break;
       case S::destroy_window:
@@ -115,6 +124,32 @@ int run_order(const std::string& name, const std::wstring& module_path) {
   host().unload();
   standin::run_case("unload", check_no_misuse);
   return standin::finish();
+}
+
+int run_every_order(const std::wstring& module_path) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring command_line =
+      L"\"" + std::wstring(self) + L"\" \"" + module_path + L"\" \"" + effects_folder() + L"\"";
+  int failed = 0;
+  for (const Order& o : kOrders) {
+    std::wstring line = command_line + L" --order ";
+    for (const char* c = o.name; *c; ++c) line += static_cast<wchar_t>(*c);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    DWORD code = 1;
+    if (CreateProcessW(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+      WaitForSingleObject(pi.hProcess, INFINITE);
+      GetExitCodeProcess(pi.hProcess, &code);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+    std::printf("%s order %s\n", code == 0 ? "PASS" : "FAIL", o.name);
+    failed += code != 0;
+  }
+  std::printf("%d orders passed, %d failed\n", static_cast<int>(std::size(kOrders)) - failed, failed);
+  return failed ? 1 : 0;
 }
 
 }  // namespace host2

@@ -37,6 +37,12 @@ void WindowDriver::mouse(UINT message, int x, int y, WPARAM keys) const {
   SendMessageW(panel(), message, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
+void WindowDriver::frame_mouse(UINT message, int x, int y) const {
+  POINT p{x, y};
+  ClientToScreen(panel(), &p);
+  SendMessageW(panel(), message, HTBORDER, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
 void WindowDriver::line(int x0, int y0, int x1, int y1) const {
   mouse(WM_RBUTTONDOWN, x0, y0, MK_RBUTTON);
   mouse(WM_MOUSEMOVE, (x0 + x1) / 2, (y0 + y1) / 2, MK_RBUTTON);

@@ -29,6 +29,8 @@ class WindowDriver {
   void select_curve(int n) const;
   void click_button(int id) const;
   void mouse(UINT message, int x, int y, WPARAM keys) const;
+  // A press on the panel's frame (WM_NC*BUTTONDOWN, screen coordinates).
+  void frame_mouse(UINT message, int x, int y) const;
   // A right-button line from (x0, y0) to (x1, y1), written on release.
   void line(int x0, int y0, int x1, int y1) const;
   // A left-button stroke through the points.
