@@ -4,10 +4,9 @@
 # is never imported: the module binds it on the first call from Lua, and the
 # Wine tests prove that it then works with PUC Lua and LuaJIT, and that its
 # filter face works where no Lua exists.
-set -euo pipefail
+source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/pe-imports.sh"
 auf=$1
-fail() { echo "check-module: $*" >&2; exit 1; }
 file "$auf" | grep -q 'PE32 executable (DLL).*Intel 80386' || fail "not a PE32 x86 DLL"
 dump=$(i686-w64-mingw32-objdump -p "$auf")
 exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p')

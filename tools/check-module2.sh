@@ -3,10 +3,9 @@
 # 64-bit PE DLL that exports exactly the functions the host's SDK names and
 # the module uses, each under its plain name, and that imports system DLLs
 # only (its C and C++ runtimes are linked in).
-set -euo pipefail
+source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/pe-imports.sh"
 aux2=$1
-fail() { echo "check-module2: $*" >&2; exit 1; }
 expected="GetCommonPluginTable RegisterPlugin RequiredVersion UninitializePlugin"
 file "$aux2" | grep -q 'PE32+ executable (DLL).*x86-64' || fail "not a PE32+ x86-64 DLL"
 dump=$(x86_64-w64-mingw32-objdump -p "$aux2")

@@ -3,8 +3,8 @@
 #   qiro_configure_win32          build/win32: the module, tests, preview, benchmarks
 #   qiro_configure_win64          build/win64: the successor host's qiro_tonecurve.aux2 (and its wine64 tests)
 #   qiro_configure_native DIR [CMAKE_ARG...]   a native tree (tests, sanitizers, fuzzers, benchmarks)
-qiro_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-qiro_build="$qiro_root/build"
+# shellcheck source=tools/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The Windows tree needs both Lua runtimes (made once, then reused) and a
 # Japanese locale of our own for the run with code page 932. LuaJIT's build
@@ -12,29 +12,29 @@ qiro_build="$qiro_root/build"
 # 32-bit programs ($qiro_runs_32bit, from tools/job-start.sh); the tree names
 # it either way, so that its list of tests is the same on every machine.
 qiro_configure_win32() {
-  bash "$qiro_root/tools/build-lua-windows.sh" "$qiro_build/lua-win32"
+  bash "$root/tools/build-lua-windows.sh" "$build/lua-win32"
   if [ "$qiro_runs_32bit" = yes ]; then
-    bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win32"
+    bash "$root/tools/build-luajit-windows.sh" "$build/luajit-win32"
   fi
-  bash "$qiro_root/tools/ja-locale.sh" "$qiro_build/locale"
-  cmake -S "$qiro_root" -B "$qiro_build/win32" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$qiro_build/lua-win32" \
-    -DLUAJIT_WIN32_DIR="$qiro_build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$qiro_build/locale" >/dev/null
+  bash "$root/tools/ja-locale.sh" "$build/locale"
+  cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" \
+    -DLUAJIT_WIN32_DIR="$build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$build/locale" >/dev/null
 }
 
 # The 64-bit module needs no Lua of ours; the successor host's scripts reach
 # it through the host. Its stand-in host runs them in LuaJIT for 64-bit
 # Windows (made once, then reused).
 qiro_configure_win64() {
-  bash "$qiro_root/tools/build-luajit-windows.sh" "$qiro_build/luajit-win64" x86_64
-  cmake -S "$qiro_root" -B "$qiro_build/win64" -DCMAKE_TOOLCHAIN_FILE="$qiro_root/cmake/mingw-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DLUAJIT_WIN64_DIR="$qiro_build/luajit-win64" >/dev/null
+  bash "$root/tools/build-luajit-windows.sh" "$build/luajit-win64" x86_64
+  cmake -S "$root" -B "$build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUAJIT_WIN64_DIR="$build/luajit-win64" >/dev/null
 }
 
 qiro_configure_native() {
   local dir=$1
   shift
-  cmake -S "$qiro_root" -B "$dir" "$@" >/dev/null
+  cmake -S "$root" -B "$dir" "$@" >/dev/null
 }
 
 # How many tests a configured tree defines.

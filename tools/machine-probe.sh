@@ -5,6 +5,8 @@
 #   qiro_detect_32bit DIR   builds both probes in DIR, sets the answer, says it
 #   qiro_32bit_answer PROBE32 PROBE64   the decision alone, on given probes
 # Both set qiro_runs_32bit (yes or no) and qiro_32bit_line (one line).
+#   qiro_need_32bit WHAT   stops a command whose WHAT runs 32-bit programs
+#                          where the machine cannot
 
 qiro_32bit_answer() {
   local probe32=$1 probe64=$2 brand32 brand64 why
@@ -30,6 +32,10 @@ qiro_32bit_answer() {
     return 0
   fi
   qiro_32bit_line+=": the 32-bit LuaJIT build and the 32-bit Wine tests are skipped"
+}
+
+qiro_need_32bit() {
+  [ "$qiro_runs_32bit" = yes ] || fail "$1 needs a machine that runs 32-bit programs; $qiro_32bit_line"
 }
 
 qiro_detect_32bit() {

@@ -8,13 +8,8 @@ out=${1:-$root/docs/images/presets.png}
 columns=6
 
 python3 "$root/presets/make_presets.py" --check >/dev/null
-qiro_configure_win32
-cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet -j6 >/dev/null
-preview="$build/win32/preview/qiro_tonecurve_preview.exe"
-sheet="$build/win32/presets/gallery_sheet.exe"
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$root/tools/picture-job.sh"
+qiro_picture_start
 python3 "$root/presets/test_scene.py" "$tmp/scene.png" 208 130
 # --curves: the block is read, never written.
 curves=(--curves "Z:$root/presets/presets.qiro_curves")
@@ -36,8 +31,5 @@ render() {
   done
   wine "$sheet" "Z:$tmp/gallery.png" "$columns" "${args[@]}" | tr -d '\r'
 }
-source "$root/tools/xvfb.sh"
-qiro_xvfb bash -c "$(declare -p names args curves tmp preview sheet columns); $(declare -f render); set -eo pipefail; render"
-mkdir -p "$(dirname "$out")"
-cp "$tmp/gallery.png" "$out"
+qiro_picture_finish "$out" gallery.png names args curves columns
 echo "make-gallery: $out (${#names[@]} presets)"

@@ -5,21 +5,12 @@
 # Windows program, under Wine) and applied by the real module in the preview
 # program, laid out with labels by gallery_sheet.
 # Usage: tools/make-look-picture.sh [OUT.png]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build"
+source "$(dirname "$0")/job-start.sh"
 out=${1:-$root/docs/images/match.png}
 
-bash "$root/tools/install-deps.sh"
-qiro_configure_win32
-cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet qiro_tonecurve_convert -j6 >/dev/null
-preview="$build/win32/preview/qiro_tonecurve_preview.exe"
-sheet="$build/win32/presets/gallery_sheet.exe"
+source "$root/tools/picture-job.sh"
+qiro_picture_start qiro_tonecurve_convert
 convert="$build/win32/convert/qiro_tonecurve_convert.exe"
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 python3 "$root/presets/test_scene.py" "$tmp/scene.png" 256 160
 python3 "$root/presets/dusk_scene.py" "$tmp/dusk.png" 256 160
 # Curves 1, 2 and 3 of a project block are the matched red, green and blue.
@@ -40,8 +31,5 @@ print("largest step of the curves: red %d, green %d, blue %d" % tuple(steps))' "
   wine "$sheet" "Z:$tmp/sheet.png" 3 "Z:$tmp/scene.png" "before" "Z:$tmp/dusk.png" "reference" \
     "Z:$tmp/after.png" "matched (--match)" | tr -d '\r'
 }
-source "$root/tools/xvfb.sh"
-qiro_xvfb bash -c "$(declare -p tmp preview sheet convert); $(declare -f render); set -eo pipefail; render"
-mkdir -p "$(dirname "$out")"
-cp "$tmp/sheet.png" "$out"
+qiro_picture_finish "$out" sheet.png convert
 echo "make-look-picture: $out"

@@ -7,10 +7,7 @@
 # to files shipped under another name are rewritten. Then checks what the zip
 # holds, and that every relative link of a shipped readme names a file in it.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
-fail() { echo "make-release: $*" >&2; exit 1; }
+source "$(dirname "$0")/job-start.sh"
 zip=""
 # A zip that failed its checks must not look like a release.
 trap 'rc=$?; [ $rc -eq 0 ] || [ -z "$zip" ] || rm -f "$zip"; exit $rc' EXIT

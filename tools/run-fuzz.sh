@@ -10,10 +10,8 @@
 # A finding stops its harness and fails the script; the input that caused it
 # is written to build/fuzz/findings/NAME/. Inputs that reach new code are kept
 # in build/fuzz/corpus/NAME, never in the repository's seeds.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/tools/configure.sh"
-build="$qiro_build/fuzz"
+source "$(dirname "$0")/job-start.sh"
+fuzz="$build/fuzz"
 
 long=0
 names=()
@@ -32,16 +30,16 @@ else
   limit=(-max_total_time="${QIRO_FUZZ_SECONDS:-20}") mode=short
 fi
 
-qiro_configure_native "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+qiro_configure_native "$fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build "$build" --target qiro_fuzzers -j"$(nproc)" >/dev/null
+cmake --build "$fuzz" --target qiro_fuzzers -j"$(nproc)" >/dev/null
 
 pids=()
 for name in "${names[@]}"; do
-  mkdir -p "$build/corpus/$name" "$build/findings/$name"
-  "$build/fuzz/$name" "${limit[@]}" -max_len=512 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/findings/$name/" \
-    "$build/corpus/$name" "$root/fuzz/corpus/$name" >"$build/$name.$mode.log" 2>&1 &
+  mkdir -p "$fuzz/corpus/$name" "$fuzz/findings/$name"
+  "$fuzz/fuzz/$name" "${limit[@]}" -max_len=512 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$fuzz/findings/$name/" \
+    "$fuzz/corpus/$name" "$root/fuzz/corpus/$name" >"$fuzz/$name.$mode.log" 2>&1 &
   pids+=($!)
 done
 
@@ -50,14 +48,14 @@ for i in "${!names[@]}"; do
   name=${names[$i]}
   rc=0
   wait "${pids[$i]}" || rc=$?
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$name.$mode.log")
-  secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$build/$name.$mode.log")
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz/$name.$mode.log")
+  secs=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$fuzz/$name.$mode.log")
   if [ $rc -eq 0 ]; then
     echo "$name: ${runs:-?} executions in ${secs:-?} s, no findings"
   else
     failed=1
-    echo "$name: FAILED (exit $rc); log $build/$name.$mode.log, input in $build/findings/$name/"
-    grep -E 'ERROR|runtime error|mismatch|^after ' "$build/$name.$mode.log" | head -n 5 || true
+    echo "$name: FAILED (exit $rc); log $fuzz/$name.$mode.log, input in $fuzz/findings/$name/"
+    grep -E 'ERROR|runtime error|mismatch|^after ' "$fuzz/$name.$mode.log" | head -n 5 || true
   fi
 done
 exit $failed

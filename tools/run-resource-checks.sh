@@ -9,6 +9,7 @@
 source "$(dirname "$0")/job-start.sh"
 counts=(1000 10000 100)
 [ $# -eq 3 ] && counts=("$@")
+qiro_need_32bit "the resource run"
 
 qiro_configure_win32
 cmake --build "$build/win32" -j"$(nproc)" --target resource_checks >/dev/null
