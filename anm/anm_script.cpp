@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace preview {
+namespace qiro {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool set_check(AnmEffect& effect, const std::string& text, std::string& error) {
   return true;
 }
 
-}  // namespace preview
+}  // namespace qiro

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro {
 
 constexpr int ANM_TRACKS = 4;  // track0 .. track3
 constexpr double ANM_MAX_STEPS = 1e9;  // from a track's minimum to its maximum
@@ -59,6 +59,6 @@ bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& e
 // A user's value for the check: "0" or "1".
 bool set_check(AnmEffect& effect, const std::string& text, std::string& error);
 
-}  // namespace preview
+}  // namespace qiro
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "files/paths.h"
 
-namespace preview {
+namespace qiro {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::vector<std::string> plugin_folders(const std::string& script_path) {
   return {};
 }
 
-}  // namespace preview
+}  // namespace qiro

@@ -174,7 +174,7 @@ bool two_pictures(const std::string& a, const std::string& b, const PictureReade
                   ConvertReport* failure) {
   std::string error;
   for (auto [path, picture] : {std::pair{&a, pa}, std::pair{&b, pb}}) {
-    if (!read(*path, *picture, error)) {
+    if (!read(*path, *picture, &error)) {
       *failure = failed(1, *path + ": " + error);
       return false;
     }

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "files/utf16.h"
+#include "image/image_io.h"
 
 namespace {
 
@@ -34,16 +35,19 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = qiro::utf8_arguments();
   // The pictures of --fit and --match come through WIC, a COM library.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  qiro::ConvertSettings settings;
+  settings.read_picture = &qiro::load_image;
 #else
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const qiro::ConvertSettings settings;
 #endif
-  qiro::ConvertReport r = qiro::run_convert(args);
+  qiro::ConvertReport r = qiro::run_convert(args, settings);
 #ifdef _WIN32
   if (qiro::is_dropped_file(args) && console_of_its_own()) {
     if (!r.offer.empty()) {
       // A 3D table: the nearest curves, if the user wants them once the
       // figures say how near they come.
-      qiro::ConvertSettings dry;
+      qiro::ConvertSettings dry = settings;
       dry.write = false;
       const qiro::ConvertReport would = qiro::run_convert(r.offer, dry);
       if (would.exit_code != 0) {
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
         if (MessageBoxW(nullptr, qiro::to_utf16(question).c_str(), L"qiro_tonecurve_convert",
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
           return r.exit_code;
-        r = qiro::run_convert(r.offer);
+        r = qiro::run_convert(r.offer, settings);
       }
     }
     MessageBoxW(nullptr, qiro::to_utf16(r.text).c_str(), L"qiro_tonecurve_convert",

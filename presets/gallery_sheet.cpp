@@ -29,8 +29,8 @@ int fail(const std::string& why) {
 
 // Draws the pictures and labels into a grey 32-bit top-down DIB; false when
 // GDI refuses one of its objects.
-bool compose(const std::vector<preview::Image>& tiles, const std::vector<std::wstring>& labels, int columns,
-             preview::Image& sheet) {
+bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::wstring>& labels, int columns,
+             qiro::Image& sheet) {
   const int tw = tiles[0].width, th = tiles[0].height;
   const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
   sheet.width = kGap + columns * (tw + kGap);
@@ -38,7 +38,7 @@ bool compose(const std::vector<preview::Image>& tiles, const std::vector<std::ws
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = sheet.width;
-  bi.bmiHeader.biHeight = -sheet.height;  // top row first, as preview::Image
+  bi.bmiHeader.biHeight = -sheet.height;  // top row first, as qiro::Image
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
@@ -89,22 +89,22 @@ int main() {
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::vector<preview::Image> tiles;
+  std::vector<qiro::Image> tiles;
   std::vector<std::wstring> labels;
   int rc = 0;
   for (int i = 2; i + 1 < n && rc == 0; i += 2) {
     tiles.emplace_back();
     labels.push_back(qiro::to_utf16(args[i + 1]));
     std::string why;
-    if (!preview::load_image(args[i], tiles.back(), why))
+    if (!qiro::load_image(args[i], tiles.back(), &why))
       rc = fail("cannot read " + args[i] + ": " + why);
     else if (tiles.back().width != tiles[0].width || tiles.back().height != tiles[0].height)
       rc = fail(args[i] + " differs in size from " + args[2]);
   }
-  preview::Image sheet;
+  qiro::Image sheet;
   if (rc == 0 && !compose(tiles, labels, columns, sheet)) rc = fail("the system refused a drawing object");
   std::string why;
-  if (rc == 0 && !preview::save_picture(args[0], preview::PictureFormat::png, sheet, why)) rc = fail(why);
+  if (rc == 0 && !qiro::save_picture(args[0], qiro::PictureFormat::png, sheet, &why)) rc = fail(why);
   CoUninitialize();
   return rc;
 }

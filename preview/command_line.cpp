@@ -1,6 +1,6 @@
 #include "preview/command_line.h"
 
-namespace preview {
+namespace qiro::preview {
 
 const char kUsage[] =
     "usage: qiro_tonecurve_preview [option]... [picture]\n"
@@ -115,4 +115,4 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
   return true;
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

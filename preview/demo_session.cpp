@@ -9,11 +9,10 @@
 #include "files/file_info.h"
 #include "files/utf16.h"
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
-constexpr int kSaveButton = FILTER_BUTTON_ID + 4;  // the fifth button, save
 constexpr int kFileNameField = 0x47C;  // the common dialog's file name box
 
 // Answers the next file dialog (and an overwrite prompt) from a CBT hook:
@@ -191,8 +190,8 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   g_answer.path = curve_file;
   g_answer.answered = false;
   g_answer.hook = SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, GetCurrentThreadId());
-  SendMessageA(host.settings_window(), WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(host.settings_window(), kSaveButton)));
+  SendMessageA(host.settings_window(), WM_COMMAND, MAKEWPARAM(BUTTON_SAVE, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(host.settings_window(), BUTTON_SAVE)));
   UnhookWindowsHookEx(g_answer.hook);
   g_answer.hook = nullptr;
   pump();
@@ -213,11 +212,11 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   const std::string effect_shot = out_dir + "\\effect.png";
   if (host.effect_window()) {
     if (!move_effect_track(host, error)) return false;
-    if (!save_picture(effect_shot, PictureFormat::png, capture_client(host.effect_window()), error)) return false;
+    if (!save_picture(effect_shot, PictureFormat::png, capture_client(host.effect_window()), &error)) return false;
   }
-  if (!save_picture(shot, PictureFormat::png, capture_client(host.settings_window()), error) ||
-      !save_picture(before, PictureFormat::png, host.original(), error) ||
-      !save_picture(after, PictureFormat::png, host.rendered(), error))
+  if (!save_picture(shot, PictureFormat::png, capture_client(host.settings_window()), &error) ||
+      !save_picture(before, PictureFormat::png, host.original(), &error) ||
+      !save_picture(after, PictureFormat::png, host.rendered(), &error))
     return false;
   qiro::write_text(qiro::StdStream::out, "curve file: " + curve_file + "\nscreenshot: " + shot + "\nbefore: " +
                                              before + "\nafter: " + after + "\nredraws: " +
@@ -225,4 +224,4 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   return true;
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

@@ -8,7 +8,7 @@
 #include "files/utf16.h"
 #include "preview/window_class.h"
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
@@ -102,4 +102,4 @@ LRESULT CALLBACK EffectControls::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
   }
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

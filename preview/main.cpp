@@ -53,27 +53,27 @@ std::string from_shift_jis(const std::string& bytes) {
 
 // The effect to run from a host script file, with the user's values for
 // its controls; false with a reason that names what is wrong.
-bool open_host_script(preview::Options& options, const preview::CommandLine& args, std::string& error) {
+bool open_host_script(qiro::preview::Options& options, const qiro::preview::CommandLine& args, std::string& error) {
   std::string bytes;
-  if (qiro::read_file(options.script_path, preview::MAX_SCRIPT_BYTES, &bytes, &error) != qiro::ReadStatus::ok) {
+  if (qiro::read_file(options.script_path, qiro::preview::MAX_SCRIPT_BYTES, &bytes, &error) != qiro::ReadStatus::ok) {
     error = "cannot read the file (" + error + ")";
     return false;
   }
   std::string name = qiro::name_of(options.script_path);
   name.resize(name.size() - 4);
-  std::vector<preview::AnmEffect> effects;
-  if (!preview::parse_anm(bytes, !name.empty() && name[0] == '@', name, effects, error)) return false;
-  for (preview::AnmEffect& e : effects) {
+  std::vector<qiro::AnmEffect> effects;
+  if (!qiro::parse_anm(bytes, !name.empty() && name[0] == '@', name, effects, error)) return false;
+  for (qiro::AnmEffect& e : effects) {
     if (e.name != name) e.name = from_shift_jis(e.name);  // the file's own name is UTF-8 already
-    for (preview::AnmTrack& t : e.track) t.name = from_shift_jis(t.name);
+    for (qiro::AnmTrack& t : e.track) t.name = from_shift_jis(t.name);
     e.check.name = from_shift_jis(e.check.name);
   }
-  const preview::AnmEffect* effect = preview::find_effect(effects, args.effect, error);
+  const qiro::AnmEffect* effect = qiro::find_effect(effects, args.effect, error);
   if (!effect) return false;
   options.effect = *effect;
   for (const auto& [k, value] : args.tracks)
-    if (!preview::set_track(options.effect, k, value, error)) return false;
-  return args.check.empty() || preview::set_check(options.effect, args.check, error);
+    if (!qiro::set_track(options.effect, k, value, error)) return false;
+  return args.check.empty() || qiro::set_check(options.effect, args.check, error);
 }
 
 // What the effect gets as script_path, and the module the host would have
@@ -81,10 +81,10 @@ bool open_host_script(preview::Options& options, const preview::CommandLine& arg
 // from, else the preview's own copy. The host hands script_path over in the
 // ANSI code page; a folder beyond it could not run the file in the host, so
 // it is refused here too.
-bool place_host_script(preview::Options& options, preview::ScriptPathReading reading, const std::string& fallback,
+bool place_host_script(qiro::preview::Options& options, qiro::ScriptPathReading reading, const std::string& fallback,
                        std::string& error) {
   std::string folder;
-  if (!preview::script_path_of(options.script_path, reading, folder, error)) return false;
+  if (!qiro::script_path_of(options.script_path, reading, folder, error)) return false;
   if (folder.empty() || folder.back() != '\\') folder += '\\';  // on UTF-8, where 0x5C is only ever '\\'
   if (!qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(folder), &options.script_folder)) {
     error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
@@ -92,7 +92,7 @@ bool place_host_script(preview::Options& options, preview::ScriptPathReading rea
     return false;
   }
   options.module_path = fallback;
-  for (const std::string& dir : preview::plugin_folders(folder)) {
+  for (const std::string& dir : qiro::plugin_folders(folder)) {
     const std::string m = qiro::join_path(dir, "qiro_tonecurve.auf");
     if (is_file(m)) {
       options.module_path = m;
@@ -122,17 +122,17 @@ bool output_is_no_input(const std::string& what, const std::string& output,
 }  // namespace
 
 int main() {
-  preview::CommandLine args;
+  qiro::preview::CommandLine args;
   std::string error;
-  if (!preview::parse_command_line(qiro::utf8_arguments(), args, error)) {
+  if (!qiro::preview::parse_command_line(qiro::utf8_arguments(), args, error)) {
     say(error + " (--help lists the options)");
     return 2;
   }
   if (args.help) {
-    qiro::write_text(qiro::StdStream::out, preview::kUsage);
+    qiro::write_text(qiro::StdStream::out, qiro::preview::kUsage);
     return 0;
   }
-  preview::Options options;
+  qiro::preview::Options options;
   const std::string here = exe_folder();
   options.script_path = args.script.empty() ? here + "\\preview.lua" : args.script;
   options.host_script = args.host_script;
@@ -143,8 +143,8 @@ int main() {
   options.save_project = args.snapshot.empty();
   if (options.host_script) {
     options.script_path = full_path(options.script_path);
-    const auto how = args.script_path_reading == "top" ? preview::ScriptPathReading::script_folder
-                                                       : preview::ScriptPathReading::own_folder;
+    const auto how = args.script_path_reading == "top" ? qiro::ScriptPathReading::script_folder
+                                                       : qiro::ScriptPathReading::own_folder;
     if (!open_host_script(options, args, error) ||
         !place_host_script(options, how, here + "\\qiro_tonecurve.auf", error)) {
       say(options.script_path + ": " + error);
@@ -177,7 +177,7 @@ int main() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int rc = 0;
   {
-    preview::PreviewHost host(options);
+    qiro::preview::PreviewHost host(options);
     if (!host.start(error)) {
       say(error);
       rc = 1;
@@ -186,12 +186,12 @@ int main() {
       // A script error was reported by that redraw.
       if (!host.last_script_error().empty()) {
         rc = 1;
-      } else if (!preview::save_picture(args.snapshot, args.snapshot_format, host.rendered(), error)) {
+      } else if (!qiro::save_picture(args.snapshot, args.snapshot_format, host.rendered(), &error)) {
         say("snapshot " + error);
         rc = 1;
       }
     } else if (!args.demo_dir.empty()) {
-      if (!preview::run_demo(host, args.demo_dir, error)) {
+      if (!qiro::preview::run_demo(host, args.demo_dir, error)) {
         say("demo: " + error);
         rc = 1;
       }

@@ -15,7 +15,7 @@
 #include "files/utf16.h"
 #include "preview/window_class.h"
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
@@ -60,7 +60,7 @@ bool PreviewHost::open_picture(std::string& error) {
   try {
     if (path.empty()) {
       original_ = test_picture(512, 256);
-    } else if (!load_image(path, original_, error)) {
+    } else if (!load_image(path, original_, &error)) {
       error = "picture " + path + ": " + error;
       return false;
     }
@@ -349,4 +349,4 @@ LRESULT CALLBACK PreviewHost::picture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

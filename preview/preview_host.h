@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.h"
-#include "host/panel_logic.h"
 #include "anm/anm_script.h"
-#include "preview/effect_controls.h"
+#include "host/host_abi.h"
 #include "image/image_io.h"
+#include "preview/effect_controls.h"
 #include "preview/script_runner.h"
 
-namespace preview {
+namespace qiro::preview {
 
 struct Options {
   std::string module_path;   // qiro_tonecurve.auf, a full path
@@ -93,6 +92,6 @@ class PreviewHost {
   bool started_ = false;
 };
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

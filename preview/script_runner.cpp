@@ -10,7 +10,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool ScriptRunner::run_effect(const std::string& file, const AnmEffect& effect, 
   return call(luaL_loadbuffer(L_, chunk.data(), chunk.size(), name.c_str()), error);
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

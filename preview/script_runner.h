@@ -10,7 +10,7 @@
 
 struct lua_State;
 
-namespace preview {
+namespace qiro::preview {
 
 // Far beyond any script or effect file; each is read whole.
 constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
@@ -52,6 +52,6 @@ class ScriptRunner {
   lua_State* L_ = nullptr;
 };
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

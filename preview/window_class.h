@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace preview {
+namespace qiro::preview {
 
 // False when the class cannot be registered.
 inline bool register_window_class(const char* name, WNDPROC proc, HBRUSH background) {
@@ -28,6 +28,6 @@ inline HWND create_child(HWND parent, const char* cls, const char* text, DWORD s
   return c;
 }
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro {
 namespace {
 
 const char kTwoEffects[] =
@@ -240,4 +240,4 @@ TEST(AnmScriptTest, UndeclaredControlsAndBadChecksAreRefused) {
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace qiro

@@ -46,7 +46,7 @@ const std::string kLook = bytes_of({4, 4, 2, 255, 0, 0, 255, 2, 64, 0, 191, 254,
 
 // Pictures for --fit and --match in a format of the tests' own: "W H\n",
 // then W * H BGRA pixels.
-bool raw_picture(const std::string& path, Image& out, std::string& error) {
+bool raw_picture(const std::string& path, Image& out, std::string* error) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
@@ -54,7 +54,7 @@ bool raw_picture(const std::string& path, Image& out, std::string& error) {
   int w = 0, h = 0, used = 0;
   if (!f || std::sscanf(bytes.c_str(), "%d %d\n%n", &w, &h, &used) != 2 || w <= 0 || h <= 0 ||
       bytes.size() != static_cast<std::size_t>(used) + static_cast<std::size_t>(w) * h * 4) {
-    error = "cannot be read as a picture";
+    *error = "cannot be read as a picture";
     return false;
   }
   out.width = w, out.height = h;

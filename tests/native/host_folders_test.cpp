@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro {
 namespace {
 
 struct Layout {
@@ -52,4 +52,4 @@ TEST(ScriptPathTest, OwnFolderOrTheScriptFolderAboveIt) {
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace qiro

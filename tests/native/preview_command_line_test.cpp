@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro::preview {
 namespace {
 
 CommandLine parse_ok(const std::vector<std::string>& args) {
@@ -111,4 +111,4 @@ TEST(PreviewCommandLine, TheUsageAndBothReadmesNameTheSameOptions) {
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace qiro::preview

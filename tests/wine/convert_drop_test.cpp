@@ -420,8 +420,8 @@ void dropped_3d_table_asks_before_writing_the_nearest_curves() {
 
 // w x h pixels whose channels run through every level (for 256 pixels or
 // more), each in an order of its own, through `f`.
-preview::Image picture(int w, int h, int (*f)(int)) {
-  preview::Image p;
+qiro::Image picture(int w, int h, int (*f)(int)) {
+  qiro::Image p;
   p.width = w, p.height = h;
   for (int i = 0; i < w * h; ++i)
     p.bgra.insert(p.bgra.end(), {static_cast<std::uint8_t>(f((i * 101 + 7) & 255)),
@@ -434,8 +434,8 @@ void pictures_give_fitted_and_matched_curves() {
   clear_folder();
   int (*curve)(int) = [](int i) { return i < 64 ? 0 : i < 192 ? 2 * (i - 64) : 255; };
   std::string why;
-  auto png = [&why](const std::string& file, const preview::Image& image) {
-    return preview::save_picture(file, preview::PictureFormat::png, image, why);
+  auto png = [&why](const std::string& file, const qiro::Image& image) {
+    return qiro::save_picture(file, qiro::PictureFormat::png, image, &why);
   };
   CHECK(png(path("before.png"), picture(32, 24, [](int i) { return i; })));
   CHECK(png(path("after.png"), picture(32, 24, curve)));

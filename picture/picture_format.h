@@ -1,11 +1,11 @@
 // The picture formats the preview writes, chosen by the file name's
 // extension (portable, so option checks run before any picture is made).
-#ifndef QIRO_IMAGE_PICTURE_FORMAT_H
-#define QIRO_IMAGE_PICTURE_FORMAT_H
+#ifndef QIRO_PICTURE_PICTURE_FORMAT_H
+#define QIRO_PICTURE_PICTURE_FORMAT_H
 
 #include <string>
 
-namespace preview {
+namespace qiro {
 
 enum class PictureFormat { none, png, bmp, jpeg, tiff };
 
@@ -27,6 +27,6 @@ inline PictureFormat picture_format_of(const std::string& path) {
   return PictureFormat::none;
 }
 
-}  // namespace preview
+}  // namespace qiro
 
 #endif
