@@ -68,7 +68,7 @@ TEST(AnmScriptTest, PlainFileIsOneEffectFromLineOne) {
 
 struct BadHeader {
   const char* text;
-  const char* error;
+  const char* says;  // the whole line
 };
 
 class AnmBadHeaderTest : public ::testing::TestWithParam<BadHeader> {};
@@ -77,7 +77,7 @@ TEST_P(AnmBadHeaderTest, IsRefusedWithItsLine) {
   std::vector<AnmEffect> effects;
   std::string error;
   EXPECT_FALSE(parse_anm(crlf(GetParam().text), true, "plain", effects, error));
-  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(error, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +114,7 @@ TEST_P(AnmUnreadableTest, IsRefusedWithItsLine) {
   std::vector<AnmEffect> effects;
   std::string error;
   EXPECT_FALSE(parse_anm(GetParam().text, true, "plain", effects, error));
-  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(error, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include "curve_formats/curve256.h"
 #include "files/paths.h"
 #include "files/replace_files.h"
+#include "tests/support/refusal.h"
 #include "tests/support/temp_folder.h"
 
 namespace qiro {
@@ -177,10 +178,10 @@ TEST_P(ConvertRefuses, LeavingTheFolderAsItWas) {
   const auto before = folder();
   const ConvertReport r = run_convert(args, with_pictures());
   EXPECT_EQ(r.exit_code, c.exit_code) << r.text;
-  EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
-  if (c.exit_code == 1) {
-    EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
-  }
+  if (c.exit_code == 1)
+    EXPECT_TRUE(test_support::one_line_saying(r.text, c.says));
+  else  // a usage error brings the usage after its line
+    EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
   EXPECT_EQ(folder(), before);
 }
 

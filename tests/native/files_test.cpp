@@ -164,15 +164,16 @@ TEST_F(ReadFile, FileInfoKnowsFoldersSizesAndOneFileUnderTwoNames) {
   std::ofstream(file, std::ios::binary) << "1234";
   std::ofstream(copy, std::ios::binary) << "1234";
   std::filesystem::create_hard_link(file, link);
-  FileInfo a, b, c, folder, none;
+  FileInfo a, b, c, respelt, folder, none;
   std::string error;
   ASSERT_TRUE(file_info(file, &a, &error) && file_info(link, &b, &error) && file_info(copy, &c, &error));
+  ASSERT_TRUE(file_info(dir_ + "/./pic.png", &respelt, &error));
   ASSERT_TRUE(file_info(dir_, &folder, &error) && file_info(dir_ + "/none/x", &none, &error));
   EXPECT_TRUE(a.exists && !a.folder && a.size == 4);
   EXPECT_TRUE(folder.exists && folder.folder);
   EXPECT_FALSE(none.exists);
   EXPECT_TRUE(same_file(a, b));
-  EXPECT_TRUE(same_file(a, a));
+  EXPECT_TRUE(same_file(a, respelt));
   EXPECT_FALSE(same_file(a, c));
   EXPECT_FALSE(same_file(none, none));
 }

@@ -1,4 +1,5 @@
 #include "preview/command_line.h"
+#include "tests/support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ TEST_P(PreviewCommandLineRefuses, WithALineThatSaysWhy) {
   CommandLine c;
   std::string error;
   EXPECT_FALSE(parse_command_line(GetParam().args, c, error));
-  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_TRUE(test_support::one_line_saying(error, GetParam().says));
 }
 
 INSTANTIATE_TEST_SUITE_P(
