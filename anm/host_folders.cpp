@@ -7,15 +7,7 @@ namespace qiro {
 namespace {
 
 // Folder names compare as Windows compares them, for ASCII names.
-bool is_named(const std::string& path, const char* name) {
-  const std::string n = qiro::name_of(path);
-  std::size_t i = 0;
-  for (; i < n.size() && name[i]; ++i) {
-    const char c = n[i] >= 'A' && n[i] <= 'Z' ? static_cast<char>(n[i] - 'A' + 'a') : n[i];
-    if (c != name[i]) return false;
-  }
-  return i == n.size() && !name[i];
-}
+bool is_named(const std::string& path, const char* name) { return equal_ignoring_ascii_case(name_of(path), name); }
 
 // The path without separators after its last name.
 std::string without_end_separator(const std::string& path) {

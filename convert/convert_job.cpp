@@ -7,6 +7,7 @@
 #include "curve_formats/cube_tables.h"
 #include "curve_formats/nearest_curves.h"
 #include "curve_formats/picture_curves.h"
+#include "curves/curve_file_format.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
@@ -83,17 +84,6 @@ const Option* find_option(const std::string& a) {
   return nullptr;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool ends_with(const std::string& s, const char* tail) {
-  const std::string t(tail);
-  return s.size() > t.size() && lower(s.substr(s.size() - t.size())) == t;
-}
-
 // The whole file, or false with `error` saying why.
 bool read_whole(const std::string& path, std::string* bytes, std::string* error,
                 std::size_t limit = kMaxInput) {
@@ -150,7 +140,7 @@ std::string fixed(double v, int digits) {
 }
 
 ConvertReport approximate(const std::string& input, const std::string* outdir, bool write) {
-  if (!ends_with(input, ".cube")) return failed(1, input + ": not a .cube file (by its name)");
+  if (!has_extension(input, ".cube")) return failed(1, input + ": not a .cube file (by its name)");
   std::string bytes, error;
   if (!read_whole(input, &bytes, &error, kMaxTable)) return failed(1, error);
   CubeTables t;
@@ -160,12 +150,11 @@ ConvertReport approximate(const std::string& input, const std::string* outdir, b
   nearest_curves(t, rgb);
   const LookCloseness near = look_closeness(t, rgb);
   const std::string dir = outdir ? *outdir : folder_of(input);
-  const std::string name = name_of(input);
   const std::string figures =
       "the curves against the table, in levels (mean difference / largest):\n"
       "  all 256^3 colours:      " + fixed(near.mean_all, 2) + " / " + fixed(near.max_all, 2) + "\n"
       "  grey axis (r = g = b):  " + fixed(near.mean_grey, 2) + " / " + fixed(near.max_grey, 2);
-  return three_curves(input, join_path(dir, name.substr(0, name.size() - 5)), rgb, figures, write);
+  return three_curves(input, join_path(dir, stem_of(input)), rgb, figures, write);
 }
 
 // Both pictures, read through `read`, as pixel buffers; false with the report
@@ -224,8 +213,8 @@ ConvertReport match(const std::string& source, const std::string& reference, con
 }
 
 ConvertReport to_curves(const std::string& input, const std::string* outdir, bool write) {
-  const bool acv = ends_with(input, ".acv");
-  if (!acv && !ends_with(input, ".cube"))
+  const bool acv = has_extension(input, ".acv");
+  if (!acv && !has_extension(input, ".cube"))
     return failed(1, input + ": not an .acv or .cube file (by its name)");
   std::string bytes, error;
   // A .cube may be a large 3D table, which is refused with the nearest
@@ -233,8 +222,7 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir, boo
   if (!read_whole(input, &bytes, &error, acv ? kMaxInput : kMaxTable)) return failed(1, error);
 
   const std::string dir = outdir ? *outdir : folder_of(input);
-  const std::string name = name_of(input);
-  const std::string base = name.substr(0, name.size() - (acv ? 4 : 5));
+  const std::string base = stem_of(input);
   std::vector<OutputFile> files;
   if (acv) {
     AcvLook look;
@@ -263,18 +251,18 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir, boo
 }
 
 ConvertReport to_cube(const std::vector<std::string>& curves, const std::string& out, bool write) {
-  if (!ends_with(out, ".cube")) return failed(2, out + ": the table's name must end in .cube");
+  if (!has_extension(out, ".cube")) return failed(2, out + ": the table's name must end in .cube");
   Curve256 rgb[3];
   for (std::size_t k = 0; k < curves.size(); ++k) {
     std::string bytes, error;
     if (!read_whole(curves[k], &bytes, &error)) return failed(1, error);
-    if (bytes.size() != 256)
-      return failed(1, curves[k] + ": holds " + std::to_string(bytes.size()) + " bytes; a curve file holds 256");
-    for (int i = 0; i < 256; ++i) rgb[k][i] = static_cast<std::uint8_t>(bytes[i]);
+    if (!is_whole_curve_file(bytes.size()))
+      return failed(1, curves[k] + ": holds " + std::to_string(bytes.size()) + " bytes; a curve file holds " +
+                           std::to_string(CURVE_FILE_SIZE));
+    for (int i = 0; i < CURVE_FILE_SIZE; ++i) rgb[k][i] = static_cast<std::uint8_t>(bytes[i]);
   }
   for (std::size_t k = curves.size(); k < 3; ++k) rgb[k] = rgb[0];
-  const std::string name = name_of(out);
-  const std::vector<OutputFile> files = {{out, write_cube(rgb, name.substr(0, name.size() - 5))}};
+  const std::vector<OutputFile> files = {{out, write_cube(rgb, stem_of(out))}};
   return finish(curves.size() == 1 ? curves[0] : curves[0] + ", " + curves[1] + ", " + curves[2], files, write);
 }
 

@@ -14,9 +14,12 @@
 #include <windows.h>
 
 #include "files/utf16.h"
+#include "files/window_text.h"
 #include "image/image_io.h"
 
 namespace {
+
+constexpr char kTitle[] = "qiro_tonecurve_convert";
 
 // A console shared with no other process was made for this one: nobody
 // started it from a command line (a shell keeps the console it lent).
@@ -54,14 +57,12 @@ int main(int argc, char** argv) {
         r = would;
       } else {
         const std::string question = r.text + "\n\n" + would.text + "\n\nWrite these nearest curves?";
-        if (MessageBoxW(nullptr, qiro::to_utf16(question).c_str(), L"qiro_tonecurve_convert",
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (qiro::message_box(nullptr, question, kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
           return r.exit_code;
         r = qiro::run_convert(r.offer, settings);
       }
     }
-    MessageBoxW(nullptr, qiro::to_utf16(r.text).c_str(), L"qiro_tonecurve_convert",
-                MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
+    qiro::message_box(nullptr, r.text, kTitle, MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
     return r.exit_code;
   }
 #endif

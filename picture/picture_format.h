@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "files/paths.h"
+
 namespace qiro {
 
 enum class PictureFormat { none, png, bmp, jpeg, tiff };
@@ -15,15 +17,10 @@ inline constexpr char kPictureExtensions[] = ".png, .bmp, .jpg, .jpeg, .tif or .
 // The format the extension of the path's last name names, in any case;
 // none for any other extension or none.
 inline PictureFormat picture_format_of(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || path.find_first_of("\\/", dot) != std::string::npos) return PictureFormat::none;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (ext == "png") return PictureFormat::png;
-  if (ext == "bmp") return PictureFormat::bmp;
-  if (ext == "jpg" || ext == "jpeg") return PictureFormat::jpeg;
-  if (ext == "tif" || ext == "tiff") return PictureFormat::tiff;
+  if (has_extension(path, ".png")) return PictureFormat::png;
+  if (has_extension(path, ".bmp")) return PictureFormat::bmp;
+  if (has_extension(path, ".jpg") || has_extension(path, ".jpeg")) return PictureFormat::jpeg;
+  if (has_extension(path, ".tif") || has_extension(path, ".tiff")) return PictureFormat::tiff;
   return PictureFormat::none;
 }
 

@@ -13,6 +13,7 @@
 
 #include "files/console_text.h"
 #include "files/utf16.h"
+#include "files/window_text.h"
 #include "image/image_io.h"
 
 namespace {
@@ -29,7 +30,7 @@ int fail(const std::string& why) {
 
 // Draws the pictures and labels into a grey 32-bit top-down DIB; false when
 // GDI refuses one of its objects.
-bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::wstring>& labels, int columns,
+bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::string>& labels, int columns,
              qiro::Image& sheet) {
   const int tw = tiles[0].width, th = tiles[0].height;
   const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
@@ -45,8 +46,7 @@ bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::wstri
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = dc ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-  HFONT font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+  HFONT font = qiro::create_font(-14, "Tahoma");
   const bool ok = dc && bitmap && font;
   if (ok) {
     auto* out = static_cast<std::uint8_t*>(bits);
@@ -63,7 +63,7 @@ bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::wstri
         std::memcpy(out + (y + row) * stride + x * 4, &tiles[t].bgra[static_cast<std::size_t>(row) * tw * 4],
                     static_cast<std::size_t>(tw) * 4);
       RECT r{x, y + th, x + tw, y + th + kLabelHeight};
-      DrawTextW(dc, labels[t].c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      qiro::draw_text(dc, labels[t], &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     GdiFlush();
     sheet.bgra.assign(out, out + stride * sheet.height);
@@ -90,11 +90,11 @@ int main() {
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::vector<qiro::Image> tiles;
-  std::vector<std::wstring> labels;
+  std::vector<std::string> labels;
   int rc = 0;
   for (int i = 2; i + 1 < n && rc == 0; i += 2) {
     tiles.emplace_back();
-    labels.push_back(qiro::to_utf16(args[i + 1]));
+    labels.push_back(args[i + 1]);
     std::string why;
     if (!qiro::load_image(args[i], tiles.back(), &why))
       rc = fail("cannot read " + args[i] + ": " + why);

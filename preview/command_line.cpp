@@ -1,5 +1,7 @@
 #include "preview/command_line.h"
 
+#include "files/paths.h"
+
 namespace qiro::preview {
 
 const char kUsage[] =
@@ -22,18 +24,6 @@ const char kUsage[] =
     "  --module M.auf        load M.auf instead of the module beside the program (or the one\n"
     "                        a host script file finds)\n"
     "  --help                print this and exit\n";
-
-namespace {
-
-bool ends_with_anm(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".anm";
-}
-
-}  // namespace
 
 bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   // Options that take a value, and where it goes.
@@ -87,7 +77,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
       out.picture = a;
     }
   }
-  out.host_script = ends_with_anm(out.script);
+  out.host_script = has_extension(out.script, ".anm");
   if (effect_options && !out.host_script) {
     error = "--effect, --track, --check and --script-path are for host script files (--script FILE.anm)";
     return false;

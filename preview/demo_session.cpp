@@ -5,9 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "curves/curve_file_format.h"
 #include "files/console_text.h"
 #include "files/file_info.h"
+#include "files/file_system.h"
 #include "files/utf16.h"
+#include "files/window_text.h"
 
 namespace qiro::preview {
 
@@ -42,7 +45,7 @@ void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(name ? IDCANCEL : IDOK, BN_CLICKED), 0);
     return;
   }
-  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(qiro::to_utf16(g_answer.path).c_str()));
+  qiro::set_window_text(name, g_answer.path);
   PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
   g_answer.answered = true;
 }
@@ -143,15 +146,13 @@ Image capture_client(HWND window) {
 bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error) {
   // The file dialog takes only a plain Windows path: no forward slashes.
   // It is the module's, with ANSI names, so the folder must have one.
-  std::wstring full(MAX_PATH, L'\0');
-  const DWORD n = GetFullPathNameW(qiro::to_utf16(out_arg).c_str(), MAX_PATH, full.data(), nullptr);
-  std::string ansi;
-  if (n == 0 || n >= MAX_PATH || !qiro::utf16_to_code_page(CP_ACP, std::wstring_view(full.data(), n), &ansi)) {
+  std::string out_dir, ansi, ignored;
+  if (!qiro::full_path(out_arg, &out_dir, &ignored) ||
+      !qiro::utf8_to_code_page(CP_ACP, out_dir, &ansi) || ansi.size() >= MAX_PATH) {
     error = "output folder " + out_arg + ": the module's save dialog needs a full path under " +
             std::to_string(MAX_PATH) + " characters in the ANSI code page";
     return false;
   }
-  const std::string out_dir = qiro::to_utf8(std::wstring_view(full.data(), n));
   const std::string curve_file = out_dir + "\\s_curve.tcdata";
   const std::string shot = out_dir + "\\settings.png";
   const std::string before = out_dir + "\\before.png";
@@ -186,7 +187,8 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   pump();
 
   // The save button, through the real save dialog.
-  DeleteFileW(qiro::to_utf16(curve_file).c_str());
+  // An earlier file goes first; one that stays is answered by the overwrite prompt.
+  qiro::remove_file(curve_file, &ignored);
   g_answer.path = curve_file;
   g_answer.answered = false;
   g_answer.hook = SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, GetCurrentThreadId());
@@ -197,7 +199,7 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   pump();
   qiro::FileInfo saved;
   if (!g_answer.answered || g_answer.refused || !qiro::file_info(curve_file, &saved, &error) || !saved.exists ||
-      saved.size != 256) {
+      saved.size != CURVE_FILE_SIZE) {
     error = "the save dialog did not write " + curve_file;
     return false;
   }

@@ -12,6 +12,7 @@
 #include "anm/host_folders.h"
 #include "files/console_text.h"
 #include "files/file_info.h"
+#include "files/file_system.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/utf16.h"
@@ -26,17 +27,11 @@ constexpr unsigned kShiftJis = 932;
 
 void say(const std::string& line) { qiro::write_text(qiro::StdStream::err, "preview: " + line + "\n"); }
 
-std::string exe_folder() {
-  std::wstring path(32768, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  return qiro::folder_of(qiro::to_utf8(std::wstring_view(path.data(), n)));
-}
-
+// The full path, or the path as given when the system cannot make one:
+// then opening it says what is wrong.
 std::string full_path(const std::string& path) {
-  const std::wstring wide = qiro::to_utf16(path);
-  std::wstring full(32768, L'\0');
-  const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  return n == 0 || n >= full.size() ? path : qiro::to_utf8(std::wstring_view(full.data(), n));
+  std::string full, ignored;
+  return qiro::full_path(path, &full, &ignored) ? full : path;
 }
 
 bool is_file(const std::string& path) {
@@ -48,7 +43,7 @@ bool is_file(const std::string& path) {
 // The host's header texts are Shift_JIS; the preview compares and shows
 // them as UTF-8, so a Japanese --effect name matches under any code page.
 std::string from_shift_jis(const std::string& bytes) {
-  return qiro::to_utf8(qiro::code_page_to_utf16(kShiftJis, bytes));
+  return qiro::code_page_to_utf8(kShiftJis, bytes);
 }
 
 // The effect to run from a host script file, with the user's values for
@@ -59,8 +54,7 @@ bool open_host_script(qiro::preview::Options& options, const qiro::preview::Comm
     error = "cannot read the file (" + error + ")";
     return false;
   }
-  std::string name = qiro::name_of(options.script_path);
-  name.resize(name.size() - 4);
+  const std::string name = qiro::stem_of(options.script_path);
   std::vector<qiro::AnmEffect> effects;
   if (!qiro::parse_anm(bytes, !name.empty() && name[0] == '@', name, effects, error)) return false;
   for (qiro::AnmEffect& e : effects) {
@@ -86,7 +80,7 @@ bool place_host_script(qiro::preview::Options& options, qiro::ScriptPathReading 
   std::string folder;
   if (!qiro::script_path_of(options.script_path, reading, folder, error)) return false;
   if (folder.empty() || folder.back() != '\\') folder += '\\';  // on UTF-8, where 0x5C is only ever '\\'
-  if (!qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(folder), &options.script_folder)) {
+  if (!qiro::utf8_to_code_page(CP_ACP, folder, &options.script_folder)) {
     error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
             ") cannot hold, in which the host gives it to the effect; move it to a folder named in that code page";
     return false;
@@ -133,7 +127,7 @@ int main() {
     return 0;
   }
   qiro::preview::Options options;
-  const std::string here = exe_folder();
+  const std::string here = qiro::program_folder();
   options.script_path = args.script.empty() ? here + "\\preview.lua" : args.script;
   options.host_script = args.host_script;
   options.picture_path = args.picture;

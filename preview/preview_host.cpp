@@ -8,6 +8,7 @@
 
 #include "files/console_text.h"
 #include "files/file_info.h"
+#include "files/load_library.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
@@ -79,7 +80,7 @@ bool PreviewHost::start(std::string& error) {
   g_host = this;
   if (!open_picture(error)) return false;
 
-  module_ = LoadLibraryW(qiro::to_utf16(options_.module_path).c_str());
+  module_ = qiro::load_library(options_.module_path);
   if (!module_) {
     error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
     return false;
@@ -105,7 +106,7 @@ bool PreviewHost::start(std::string& error) {
   // loader takes ANSI paths: a folder beyond that code page is left out.
   std::string module_dir;
   if (!options_.host_script)
-    qiro::utf16_to_code_page(CP_ACP, qiro::to_utf16(qiro::folder_of(options_.module_path)), &module_dir);
+    qiro::utf8_to_code_page(CP_ACP, qiro::folder_of(options_.module_path), &module_dir);
   if (!runner_.open(module_dir, error)) return false;
   if (!create_windows(error)) return false;
   filter_.hwnd = settings_;
