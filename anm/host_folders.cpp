@@ -16,7 +16,7 @@ std::string without_end_separator(const std::string& path) {
 
 }  // namespace
 
-bool script_path_of(const std::string& file, ScriptPathReading reading, std::string& folder, std::string& error) {
+bool script_path_of(const std::string& file, ScriptPathReading reading, std::string& folder, std::string* error) {
   folder = qiro::folder_of(file);
   if (reading == ScriptPathReading::own_folder || is_named(folder, "script")) return true;
   const std::string above = qiro::folder_of(folder);
@@ -24,7 +24,7 @@ bool script_path_of(const std::string& file, ScriptPathReading reading, std::str
     folder = above;
     return true;
   }
-  error = "is neither in a folder named script nor in one below it, so no script folder is known";
+  *error = "is neither in a folder named script nor in one below it, so no script folder is known";
   return false;
 }
 

@@ -14,7 +14,7 @@ enum class ScriptPathReading { own_folder, script_folder };
 
 // The folder given as script_path for `file`; false with a reason when the
 // reading needs a "script" folder that is not there.
-bool script_path_of(const std::string& file, ScriptPathReading reading, std::string& folder, std::string& error);
+bool script_path_of(const std::string& file, ScriptPathReading reading, std::string& folder, std::string* error);
 
 // The folders a host loads filter plug-ins from: from the nearest folder
 // named "script" on `script_path`, its parent (the editing plug-in's

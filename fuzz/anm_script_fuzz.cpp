@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<qiro::AnmEffect> effects;
   std::string error;
-  if (!qiro::parse_anm(file, multi, "plain", effects, error)) {
+  if (!qiro::parse_anm(file, multi, "plain", effects, &error)) {
     FUZZ_CHECK(!error.empty(), "a refusal says why");
     return 0;
   }
@@ -84,17 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_tracks(effects[i]);
   }
 
-  const qiro::AnmEffect* found = qiro::find_effect(effects, selector, error);
+  const qiro::AnmEffect* found = qiro::find_effect(effects, selector, &error);
   FUZZ_CHECK(!found || (found >= effects.data() && found < effects.data() + effects.size()), "found in the file");
   for (const qiro::AnmEffect& e : effects)
     if (e.name == selector) FUZZ_CHECK(found && found->name == selector, "a name is found by name");
   qiro::AnmEffect e = found ? *found : effects.front();
   const qiro::AnmEffect before = e;
-  if (qiro::set_track(e, k, value, error)) {
+  if (qiro::set_track(e, k, value, &error)) {
     check_tracks(e);
   } else {
     for (int j = 0; j < qiro::ANM_TRACKS; ++j) FUZZ_CHECK(e.track[j].value == before.track[j].value, "refused: unchanged");
   }
-  if (!qiro::set_check(e, value, error)) FUZZ_CHECK(e.check.value == before.check.value, "check unchanged");
+  if (!qiro::set_check(e, value, &error)) FUZZ_CHECK(e.check.value == before.check.value, "check unchanged");
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "files/console_text.h"
 #include "files/utf16.h"
 #include "files/window_text.h"
+#include "image/bitmap_header.h"
 #include "image/image_io.h"
 
 namespace {
@@ -36,13 +37,7 @@ bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::strin
   const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
   sheet.width = kGap + columns * (tw + kGap);
   sheet.height = kGap + rows * (th + kLabelHeight + kGap);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = sheet.width;
-  bi.bmiHeader.biHeight = -sheet.height;  // top row first, as qiro::Image
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bi = qiro::top_down_bgra_header(sheet.width, sheet.height);
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = dc ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;

@@ -25,7 +25,7 @@ const char kUsage[] =
     "                        a host script file finds)\n"
     "  --help                print this and exit\n";
 
-bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
   // Options that take a value, and where it goes.
   const std::pair<const char*, std::string*> valued[] = {
       {"--module", &out.module},   {"--script", &out.script},     {"--effect", &out.effect},
@@ -45,7 +45,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
     const bool setting = a == "--track" || a == "--check";
     if (into || setting) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = a + " needs a value";
+        *error = a + " needs a value";
         return false;
       }
       const std::string& v = args[++i];
@@ -56,22 +56,22 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
       }
       const std::size_t eq = v.find('=');
       if (eq != 1 || v[0] < '0' || v[0] > '9') {
-        error = a + " wants K=V with K one digit, not \"" + v + "\"";
+        *error = a + " wants K=V with K one digit, not \"" + v + "\"";
         return false;
       }
       if (a == "--track") {
         out.tracks.emplace_back(v[0] - '0', v.substr(2));
       } else if (v[0] != '0') {
-        error = "only check0 exists, not check" + v.substr(0, 1);
+        *error = "only check0 exists, not check" + v.substr(0, 1);
         return false;
       } else {
         out.check = v.substr(2);
       }
     } else if (!a.empty() && a[0] == '-') {
-      error = "unknown option " + a;
+      *error = "unknown option " + a;
       return false;
     } else if (!out.picture.empty()) {
-      error = "one picture at a time, not both " + out.picture + " and " + a;
+      *error = "one picture at a time, not both " + out.picture + " and " + a;
       return false;
     } else {
       out.picture = a;
@@ -79,26 +79,26 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, 
   }
   out.host_script = has_extension(out.script, ".anm");
   if (effect_options && !out.host_script) {
-    error = "--effect, --track, --check and --script-path are for host script files (--script FILE.anm)";
+    *error = "--effect, --track, --check and --script-path are for host script files (--script FILE.anm)";
     return false;
   }
   if (!out.script_path_reading.empty() && out.script_path_reading != "own" && out.script_path_reading != "top") {
-    error = "--script-path takes own or top, not \"" + out.script_path_reading + "\"";
+    *error = "--script-path takes own or top, not \"" + out.script_path_reading + "\"";
     return false;
   }
   if (!out.project.empty() && !out.curves.empty()) {
-    error = "--project and --curves exclude each other: --project keeps the curves in its file, "
+    *error = "--project and --curves exclude each other: --project keeps the curves in its file, "
             "--curves starts from them and never saves";
     return false;
   }
   if (!out.demo_dir.empty() && !out.snapshot.empty()) {
-    error = "--demo and --snapshot exclude each other";
+    *error = "--demo and --snapshot exclude each other";
     return false;
   }
   if (!out.snapshot.empty()) {
     out.snapshot_format = picture_format_of(out.snapshot);
     if (out.snapshot_format == PictureFormat::none) {
-      error = "--snapshot " + out.snapshot + ": the extension names the format, one of " + kPictureExtensions;
+      *error = "--snapshot " + out.snapshot + ": the extension names the format, one of " + kPictureExtensions;
       return false;
     }
   }

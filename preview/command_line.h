@@ -33,7 +33,7 @@ extern const char kUsage[];
 
 // The arguments after the program's name (UTF-8). False with one line that
 // says what is wrong; `out` then holds what was read so far.
-bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string* error);
 
 }  // namespace qiro::preview
 

@@ -11,6 +11,7 @@
 #include "files/file_system.h"
 #include "files/utf16.h"
 #include "files/window_text.h"
+#include "image/bitmap_header.h"
 
 namespace qiro::preview {
 
@@ -86,11 +87,11 @@ int s_level(int x) {
 
 // A user moving a host effect's first track bar away and back: the picture
 // must be rendered again each time, differ while it is away and come back.
-bool move_effect_track(PreviewHost& host, std::string& error) {
+bool move_effect_track(PreviewHost& host, std::string* error) {
   HWND controls = host.effect_window();
   HWND bar = controls ? FindWindowExA(controls, nullptr, TRACKBAR_CLASSA, nullptr) : nullptr;
   if (!bar) {
-    error = "the effect's controls have no track bar";
+    *error = "the effect's controls have no track bar";
     return false;
   }
   const LRESULT pos = SendMessageA(bar, TBM_GETPOS, 0, 0);
@@ -104,7 +105,7 @@ bool move_effect_track(PreviewHost& host, std::string& error) {
     if (!changed) changed = host.rendered().bgra != shown;
   }
   if (host.redraws() != redraws + 2 || !changed || host.rendered().bgra != shown) {
-    error = "moving the effect's track bar did not render the picture again as it should";
+    *error = "moving the effect's track bar did not render the picture again as it should";
     return false;
   }
   return true;
@@ -118,13 +119,7 @@ Image capture_client(HWND window) {
   Image img;
   img.width = rc.right;
   img.height = rc.bottom;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = img.width;
-  bi.bmiHeader.biHeight = -img.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bi = top_down_bgra_header(img.width, img.height);
   void* bits = nullptr;
   HDC screen = GetDC(window);
   HDC mem = CreateCompatibleDC(screen);
@@ -143,13 +138,13 @@ Image capture_client(HWND window) {
   return img;
 }
 
-bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error) {
+bool run_demo(PreviewHost& host, const std::string& out_arg, std::string* error) {
   // The file dialog takes only a plain Windows path: no forward slashes.
   // It is the module's, with ANSI names, so the folder must have one.
   std::string out_dir, ansi, ignored;
   if (!qiro::full_path(out_arg, &out_dir, &ignored) ||
       !qiro::utf8_to_code_page(CP_ACP, out_dir, &ansi) || ansi.size() >= MAX_PATH) {
-    error = "output folder " + out_arg + ": the module's save dialog needs a full path under " +
+    *error = "output folder " + out_arg + ": the module's save dialog needs a full path under " +
             std::to_string(MAX_PATH) + " characters in the ANSI code page";
     return false;
   }
@@ -162,7 +157,7 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   pump();
   HWND panel = host.panel();
   if (!panel || !IsWindowEnabled(panel)) {
-    error = "the panel is missing or disabled";
+    *error = "the panel is missing or disabled";
     return false;
   }
 
@@ -198,9 +193,9 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   g_answer.hook = nullptr;
   pump();
   qiro::FileInfo saved;
-  if (!g_answer.answered || g_answer.refused || !qiro::file_info(curve_file, &saved, &error) || !saved.exists ||
+  if (!g_answer.answered || g_answer.refused || !qiro::file_info(curve_file, &saved, error) || !saved.exists ||
       saved.size != CURVE_FILE_SIZE) {
-    error = "the save dialog did not write " + curve_file;
+    *error = "the save dialog did not write " + curve_file;
     return false;
   }
 
@@ -208,17 +203,17 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   RedrawWindow(host.picture_window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   pump();
   if (!host.last_script_error().empty()) {
-    error = "script: " + host.last_script_error();
+    *error = "script: " + host.last_script_error();
     return false;
   }
   const std::string effect_shot = out_dir + "\\effect.png";
   if (host.effect_window()) {
     if (!move_effect_track(host, error)) return false;
-    if (!save_picture(effect_shot, PictureFormat::png, capture_client(host.effect_window()), &error)) return false;
+    if (!save_picture(effect_shot, PictureFormat::png, capture_client(host.effect_window()), error)) return false;
   }
-  if (!save_picture(shot, PictureFormat::png, capture_client(host.settings_window()), &error) ||
-      !save_picture(before, PictureFormat::png, host.original(), &error) ||
-      !save_picture(after, PictureFormat::png, host.rendered(), &error))
+  if (!save_picture(shot, PictureFormat::png, capture_client(host.settings_window()), error) ||
+      !save_picture(before, PictureFormat::png, host.original(), error) ||
+      !save_picture(after, PictureFormat::png, host.rendered(), error))
     return false;
   qiro::write_text(qiro::StdStream::out, "curve file: " + curve_file + "\nscreenshot: " + shot + "\nbefore: " +
                                              before + "\nafter: " + after + "\nredraws: " +

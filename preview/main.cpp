@@ -48,10 +48,10 @@ std::string from_shift_jis(const std::string& bytes) {
 
 // The effect to run from a host script file, with the user's values for
 // its controls; false with a reason that names what is wrong.
-bool open_host_script(qiro::preview::Options& options, const qiro::preview::CommandLine& args, std::string& error) {
+bool open_host_script(qiro::preview::Options& options, const qiro::preview::CommandLine& args, std::string* error) {
   std::string bytes;
-  if (qiro::read_file(options.script_path, qiro::preview::MAX_SCRIPT_BYTES, &bytes, &error) != qiro::ReadStatus::ok) {
-    error = "cannot read the file (" + error + ")";
+  if (qiro::read_file(options.script_path, qiro::preview::MAX_SCRIPT_BYTES, &bytes, error) != qiro::ReadStatus::ok) {
+    *error = "cannot read the file (" + *error + ")";
     return false;
   }
   const std::string name = qiro::stem_of(options.script_path);
@@ -76,12 +76,12 @@ bool open_host_script(qiro::preview::Options& options, const qiro::preview::Comm
 // ANSI code page; a folder beyond it could not run the file in the host, so
 // it is refused here too.
 bool place_host_script(qiro::preview::Options& options, qiro::ScriptPathReading reading, const std::string& fallback,
-                       std::string& error) {
+                       std::string* error) {
   std::string folder;
   if (!qiro::script_path_of(options.script_path, reading, folder, error)) return false;
   if (folder.empty() || folder.back() != '\\') folder += '\\';  // on UTF-8, where 0x5C is only ever '\\'
   if (!qiro::utf8_to_code_page(CP_ACP, folder, &options.script_folder)) {
-    error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
+    *error = "its folder's name has characters the ANSI code page (" + std::to_string(GetACP()) +
             ") cannot hold, in which the host gives it to the effect; move it to a folder named in that code page";
     return false;
   }
@@ -99,14 +99,14 @@ bool place_host_script(qiro::preview::Options& options, qiro::ScriptPathReading 
 // An output must not be any of the run's inputs under any name: compared by
 // the files' identities, never by their names. False with the message.
 bool output_is_no_input(const std::string& what, const std::string& output,
-                        const std::vector<std::pair<std::string, std::string>>& inputs, std::string& error) {
+                        const std::vector<std::pair<std::string, std::string>>& inputs, std::string* error) {
   qiro::FileInfo out;
-  if (output.empty() || !qiro::file_info(output, &out, &error) || !out.exists) return true;
+  if (output.empty() || !qiro::file_info(output, &out, error) || !out.exists) return true;
   for (const auto& [role, path] : inputs) {
     qiro::FileInfo in;
     std::string ignored;
     if (path.empty() || !qiro::file_info(path, &in, &ignored) || !qiro::same_file(in, out)) continue;
-    error = what + " " + output + " is the same file as the " + role + (path == output ? "" : " " + path) +
+    *error = what + " " + output + " is the same file as the " + role + (path == output ? "" : " " + path) +
             "; nothing was written";
     return false;
   }
@@ -118,7 +118,7 @@ bool output_is_no_input(const std::string& what, const std::string& output,
 int main() {
   qiro::preview::CommandLine args;
   std::string error;
-  if (!qiro::preview::parse_command_line(qiro::utf8_arguments(), args, error)) {
+  if (!qiro::preview::parse_command_line(qiro::utf8_arguments(), args, &error)) {
     say(error + " (--help lists the options)");
     return 2;
   }
@@ -139,8 +139,8 @@ int main() {
     options.script_path = full_path(options.script_path);
     const auto how = args.script_path_reading == "top" ? qiro::ScriptPathReading::script_folder
                                                        : qiro::ScriptPathReading::own_folder;
-    if (!open_host_script(options, args, error) ||
-        !place_host_script(options, how, here + "\\qiro_tonecurve.auf", error)) {
+    if (!open_host_script(options, args, &error) ||
+        !place_host_script(options, how, here + "\\qiro_tonecurve.auf", &error)) {
       say(options.script_path + ": " + error);
       return 1;
     }
@@ -160,9 +160,9 @@ int main() {
       {"picture", options.picture_path}, {"script", options.script_path}, {"curves file", options.curves_path},
       {"module", options.module_path}};
   // The project is written only when no snapshot is made, and then it is an output too.
-  bool outputs_ok = options.save_project ? output_is_no_input("the project", options.project_path, inputs, error) : true;
+  bool outputs_ok = options.save_project ? output_is_no_input("the project", options.project_path, inputs, &error) : true;
   inputs.emplace_back("project", options.project_path);
-  outputs_ok = outputs_ok && output_is_no_input("--snapshot", args.snapshot, inputs, error);
+  outputs_ok = outputs_ok && output_is_no_input("--snapshot", args.snapshot, inputs, &error);
   if (!outputs_ok) {
     say(error);
     return 1;
@@ -172,7 +172,7 @@ int main() {
   int rc = 0;
   {
     qiro::preview::PreviewHost host(options);
-    if (!host.start(error)) {
+    if (!host.start(&error)) {
       say(error);
       rc = 1;
     } else if (!args.snapshot.empty()) {
@@ -185,7 +185,7 @@ int main() {
         rc = 1;
       }
     } else if (!args.demo_dir.empty()) {
-      if (!qiro::preview::run_demo(host, args.demo_dir, error)) {
+      if (!qiro::preview::run_demo(host, args.demo_dir, &error)) {
         say("demo: " + error);
         rc = 1;
       }
@@ -196,7 +196,7 @@ int main() {
         DispatchMessageW(&m);
       }
     }
-    if (!host.stop(error)) {
+    if (!host.stop(&error)) {
       say(error);
       rc = 1;
     }

@@ -14,6 +14,7 @@
 #include "files/replace_files.h"
 #include "files/system_error.h"
 #include "files/utf16.h"
+#include "image/bitmap_header.h"
 #include "preview/window_class.h"
 
 namespace qiro::preview {
@@ -43,26 +44,26 @@ BOOL __cdecl PreviewHost::is_editing(void*) { return g_host && g_host->started_;
 
 // The picture and its two working copies, or a clear refusal: a picture too
 // large for this 32-bit process must not end it.
-bool PreviewHost::open_picture(std::string& error) {
+bool PreviewHost::open_picture(std::string* error) {
   const std::string& path = options_.picture_path;
   qiro::FileInfo info;
   if (!path.empty()) {
     // What the user named decides the message: each mistake its own.
-    const char* wrong = !qiro::file_info(path, &info, &error) ? nullptr
+    const char* wrong = !qiro::file_info(path, &info, error) ? nullptr
                         : !info.exists                        ? "does not exist"
                         : info.folder                         ? "is a folder, not a picture"
                         : info.size == 0                      ? "is empty"
                                                               : "";
     if (!wrong || *wrong) {
-      error = "picture " + path + (wrong ? std::string(" ") + wrong : ": " + error);
+      *error = "picture " + path + (wrong ? std::string(" ") + wrong : ": " + *error);
       return false;
     }
   }
   try {
     if (path.empty()) {
       original_ = test_picture(512, 256);
-    } else if (!load_image(path, original_, &error)) {
-      error = "picture " + path + ": " + error;
+    } else if (!load_image(path, original_, error)) {
+      *error = "picture " + path + ": " + *error;
       return false;
     }
     rendered_ = original_;
@@ -70,25 +71,25 @@ bool PreviewHost::open_picture(std::string& error) {
   } catch (const std::bad_alloc&) {
     original_ = rendered_ = Image{};
     work_.clear();
-    error = "picture " + options_.picture_path + ": too large to hold in memory";
+    *error = "picture " + options_.picture_path + ": too large to hold in memory";
     return false;
   }
   return true;
 }
 
-bool PreviewHost::start(std::string& error) {
+bool PreviewHost::start(std::string* error) {
   g_host = this;
   if (!open_picture(error)) return false;
 
   module_ = qiro::load_library(options_.module_path);
   if (!module_) {
-    error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
+    *error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
     return false;
   }
   using GetTable = FILTER_DLL*(__stdcall*)();
   auto get_table = reinterpret_cast<GetTable>(reinterpret_cast<void*>(GetProcAddress(module_, "GetFilterTable")));
   if (!get_table) {
-    error = "no GetFilterTable in " + options_.module_path;
+    *error = "no GetFilterTable in " + options_.module_path;
     return false;
   }
   // The instance starts as a copy of the descriptor; the host fills the rest.
@@ -111,7 +112,7 @@ bool PreviewHost::start(std::string& error) {
   if (!create_windows(error)) return false;
   filter_.hwnd = settings_;
   if (filter_.func_init && !filter_.func_init(&filter_)) {
-    error = "func_init failed";
+    *error = "func_init failed";
     return false;
   }
   // Opening a "file": the module enables its panel and resets the curves,
@@ -126,7 +127,7 @@ bool PreviewHost::start(std::string& error) {
     RECT pr;
     GetWindowRect(picture_, &pr);
     if (!effect_controls_.create(owner_, options_.effect, pr.left, pr.bottom, [this] { redraw(); })) {
-      error = "cannot create the effect's controls";
+      *error = "cannot create the effect's controls";
       return false;
     }
   }
@@ -138,7 +139,7 @@ bool PreviewHost::start(std::string& error) {
   return true;
 }
 
-bool PreviewHost::stop(std::string& error) {
+bool PreviewHost::stop(std::string* error) {
   if (!module_) return true;
   const bool saved = !started_ || save_project(error);
   if (filter_.func_exit) filter_.func_exit(&filter_);
@@ -150,13 +151,13 @@ bool PreviewHost::stop(std::string& error) {
   return saved;
 }
 
-bool PreviewHost::create_windows(std::string& error) {
+bool PreviewHost::create_windows(std::string* error) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   HINSTANCE self = GetModuleHandleA(nullptr);
   if (!register_window_class(kSettingsClass, settings_proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)) ||
       !register_window_class(kPictureClass, picture_proc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)))) {
-    error = "cannot register the window classes";
+    *error = "cannot register the window classes";
     return false;
   }
 
@@ -174,7 +175,7 @@ bool PreviewHost::create_windows(std::string& error) {
                               set_style, 0, 0, sr.right - sr.left, sr.bottom - sr.top, owner_,
                               nullptr, self, nullptr);
   if (!picture_ || !settings_) {
-    error = "cannot create windows";
+    *error = "cannot create windows";
     return false;
   }
   layout_controls();
@@ -220,10 +221,10 @@ void PreviewHost::redraw() {
     obj.total_frames = kTotalFrames;
     obj.time = obj.frame / kFramesPerSecond;
     obj.script_folder = options_.script_folder;
-    ok = runner_.run_effect(options_.script_path, options_.effect, obj, script_error_);
+    ok = runner_.run_effect(options_.script_path, options_.effect, obj, &script_error_);
   } else {
     ok = runner_.run(options_.script_path, rendered_.bgra.data(), rendered_.width, rendered_.height, track_[0],
-                     redraws_, script_error_);
+                     redraws_, &script_error_);
   }
   // One line per failure, naming the file (Lua names it where it knows the line).
   if (!ok && script_error_.compare(0, options_.script_path.size(), options_.script_path) != 0)
@@ -235,7 +236,7 @@ void PreviewHost::redraw() {
 // The curves to start from: the --curves file, else the project if it
 // exists. Either must be exactly the block the module saves, or it is
 // refused and left as it is.
-bool PreviewHost::read_curves(std::string& error) {
+bool PreviewHost::read_curves(std::string* error) {
   const std::string& path = options_.curves_path.empty() ? options_.project_path : options_.curves_path;
   // Only a file named on the command line has to be a curves file.
   qiro::FileInfo info;
@@ -250,10 +251,10 @@ bool PreviewHost::read_curves(std::string& error) {
   switch (qiro::read_file(path, static_cast<std::size_t>(size), &bytes, &why)) {
     case qiro::ReadStatus::missing:
       if (options_.curves_path.empty()) return true;  // a new project
-      error = "curves file " + path + " does not exist";
+      *error = "curves file " + path + " does not exist";
       return false;
     case qiro::ReadStatus::failed:
-      error = "cannot read curves file " + path + ": " + why;
+      *error = "cannot read curves file " + path + ": " + why;
       return false;
     case qiro::ReadStatus::too_large:
       bytes.assign(static_cast<std::size_t>(size) + 1, '\0');  // only its being too long matters
@@ -263,7 +264,7 @@ bool PreviewHost::read_curves(std::string& error) {
   }
   curves_.assign(bytes.begin(), bytes.end());
   if (curves_.size() != static_cast<std::size_t>(size)) {
-    error = path + " is not a curves file (" + std::to_string(size) + " bytes expected, " +
+    *error = path + " is not a curves file (" + std::to_string(size) + " bytes expected, " +
             (curves_.size() > static_cast<std::size_t>(size) ? "more" : std::to_string(curves_.size())) +
             " found); it is left as it is";
     curves_.clear();
@@ -285,7 +286,7 @@ bool PreviewHost::export_curves(std::vector<char>& block) {
 
 // Written under a new name beside the project and then moved over it, so a
 // failed write never costs the old file.
-bool PreviewHost::save_project(std::string& error) {
+bool PreviewHost::save_project(std::string* error) {
   if (!options_.save_project || !options_.curves_path.empty() || options_.project_path.empty()) return true;
   std::vector<char> data;
   // Unchanged curves leave the project, or its absence, as it was.
@@ -293,7 +294,7 @@ bool PreviewHost::save_project(std::string& error) {
   std::string why;
   if (qiro::replace_files({{options_.project_path, std::string(data.begin(), data.end())}}, &why))
     return true;
-  error = "cannot write curves file " + why;
+  *error = "cannot write curves file " + why;
   return false;
 }
 
@@ -331,13 +332,7 @@ LRESULT CALLBACK PreviewHost::picture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     const Image& img = h->rendered_;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = img.width;
-    bi.bmiHeader.biHeight = -img.height;  // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = top_down_bgra_header(img.width, img.height);
     SetDIBitsToDevice(dc, 0, 0, img.width, img.height, 0, 0, 0, img.height, img.bgra.data(), &bi,
                       DIB_RGB_COLORS);
     EndPaint(hwnd, &ps);

@@ -38,10 +38,10 @@ class PreviewHost {
   PreviewHost& operator=(const PreviewHost&) = delete;
 
   // Loads module and picture, creates the windows and opens the "file".
-  bool start(std::string& error);
+  bool start(std::string* error);
   // Saves the project and lets the module close its panel. False (with a
   // reason) when the project could not be written.
-  bool stop(std::string& error);
+  bool stop(std::string* error);
 
   HWND settings_window() const { return settings_; }
   HWND picture_window() const { return picture_; }
@@ -61,13 +61,13 @@ class PreviewHost {
   static LRESULT CALLBACK picture_proc(HWND, UINT, WPARAM, LPARAM);
   static BOOL __cdecl is_editing(void* editp);
 
-  bool open_picture(std::string& error);
-  bool create_windows(std::string& error);
+  bool open_picture(std::string* error);
+  bool create_windows(std::string* error);
   void layout_controls();
   void redraw();
-  bool read_curves(std::string& error);
+  bool read_curves(std::string* error);
   bool export_curves(std::vector<char>& block);
-  bool save_project(std::string& error);
+  bool save_project(std::string* error);
 
   Options options_;
   HMODULE module_ = nullptr;

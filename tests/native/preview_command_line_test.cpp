@@ -16,7 +16,7 @@ namespace {
 CommandLine parse_ok(const std::vector<std::string>& args) {
   CommandLine c;
   std::string error;
-  EXPECT_TRUE(parse_command_line(args, c, error)) << error;
+  EXPECT_TRUE(parse_command_line(args, c, &error)) << error;
   return c;
 }
 
@@ -58,7 +58,7 @@ class PreviewCommandLineRefuses : public ::testing::TestWithParam<Refusal> {};
 TEST_P(PreviewCommandLineRefuses, WithALineThatSaysWhy) {
   CommandLine c;
   std::string error;
-  EXPECT_FALSE(parse_command_line(GetParam().args, c, error));
+  EXPECT_FALSE(parse_command_line(GetParam().args, c, &error));
   EXPECT_TRUE(test_support::one_line_saying(error, GetParam().says));
 }
 
