@@ -12,6 +12,7 @@
 #include "files/utf16.h"
 #include "files/window_text.h"
 #include "image/bitmap_header.h"
+#include "preview/message_pump.h"
 
 namespace qiro::preview {
 
@@ -63,13 +64,7 @@ LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(g_answer.hook, code, wp, lp);
 }
 
-void pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
+void pump() { pump_messages(Pump::waiting); }
 
 LPARAM point(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));

@@ -31,11 +31,10 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
   RECT r{0, 0, kWidth, kRowHeight * (ANM_TRACKS + 1) + 8};
   AdjustWindowRect(&r, style, FALSE);
   window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", style, x, y, r.right - r.left, r.bottom - r.top, owner,
-                            nullptr, self, nullptr);
+                            nullptr, self, this);
   if (!window_) return false;
   // The names are UTF-8 (read from Shift_JIS): set through the wide calls.
   qiro::set_window_text(window_, effect.name);
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   auto child = [&](const char* cls, const char* text, DWORD s, int cx, int cy, int w, int h, int id) {
     return create_child(window_, cls, text, s, cx, cy, w, h, id);
   };
@@ -86,7 +85,7 @@ void EffectControls::track_moved(HWND bar) {
 }
 
 LRESULT CALLBACK EffectControls::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<EffectControls*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* self = window_object<EffectControls>(hwnd, msg, lp);
   switch (msg) {
     case WM_HSCROLL:
       if (self) self->track_moved(reinterpret_cast<HWND>(lp));

@@ -18,6 +18,7 @@
 #include "files/utf16.h"
 #include "preview/command_line.h"
 #include "preview/demo_session.h"
+#include "preview/message_pump.h"
 #include "preview/preview_host.h"
 
 namespace {
@@ -190,11 +191,7 @@ int main() {
         rc = 1;
       }
     } else {
-      MSG m;
-      while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-      }
+      qiro::preview::pump_messages(qiro::preview::Pump::until_quit);
     }
     if (!host.stop(&error)) {
       say(error);

@@ -3,16 +3,13 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "files/console_text.h"
 #include "files/file_info.h"
-#include "files/load_library.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
-#include "files/system_error.h"
 #include "files/utf16.h"
 #include "image/bitmap_header.h"
 #include "preview/window_class.h"
@@ -30,7 +27,6 @@ constexpr double kFramesPerSecond = 30;
 const char kSettingsClass[] = "QiroPreviewSettings";
 const char kPictureClass[] = "QiroPreviewPicture";
 
-PreviewHost* g_host = nullptr;  // one host per process, as window procs need it
 
 // The extra height the filter's descriptor asks of the settings window for
 // its panel: y is FILTER_WINDOW_SIZE_ADD plus that many pixels.
@@ -40,7 +36,10 @@ int panel_room(const FILTER& f) {
 
 }  // namespace
 
-BOOL __cdecl PreviewHost::is_editing(void*) { return g_host && g_host->started_; }
+// The edit handle the settings window gives the filter is the host itself.
+BOOL __cdecl PreviewHost::is_editing(void* editp) {
+  return editp && static_cast<const PreviewHost*>(editp)->started_;
+}
 
 // The picture and its two working copies, or a clear refusal: a picture too
 // large for this 32-bit process must not end it.
@@ -78,28 +77,13 @@ bool PreviewHost::open_picture(std::string* error) {
 }
 
 bool PreviewHost::start(std::string* error) {
-  g_host = this;
   if (!open_picture(error)) return false;
 
-  module_ = qiro::load_library(options_.module_path);
-  if (!module_) {
-    *error = "cannot load " + options_.module_path + " (" + qiro::last_system_error() + ")";
-    return false;
-  }
-  using GetTable = FILTER_DLL*(__stdcall*)();
-  auto get_table = reinterpret_cast<GetTable>(reinterpret_cast<void*>(GetProcAddress(module_, "GetFilterTable")));
-  if (!get_table) {
-    *error = "no GetFilterTable in " + options_.module_path;
-    return false;
-  }
-  // The instance starts as a copy of the descriptor; the host fills the rest.
-  std::memcpy(&filter_, get_table(), sizeof filter_);
+  if (!host_.load(options_.module_path, error)) return false;
   exfunc_.is_editing = &PreviewHost::is_editing;
-  track_[0] = filter_.track_default ? filter_.track_default[0] : 1;
-  filter_.track = track_;
-  filter_.check = check_;
-  filter_.exfunc = &exfunc_;
-  filter_.dll_hinst = module_;
+  track_[0] = host_.table->track_default ? host_.table->track_default[0] : 1;
+  // The settings window is the instance's once it exists.
+  host_.attach({track_, check_, &exfunc_, nullptr});
   // A bad curves file stops the preview before anything could be saved over it.
   if (!read_curves(error)) return false;
 
@@ -110,8 +94,8 @@ bool PreviewHost::start(std::string* error) {
     qiro::utf8_to_code_page(CP_ACP, qiro::folder_of(options_.module_path), &module_dir);
   if (!runner_.open(module_dir, error)) return false;
   if (!create_windows(error)) return false;
-  filter_.hwnd = settings_;
-  if (filter_.func_init && !filter_.func_init(&filter_)) {
+  host_.fp.hwnd = settings_;
+  if (host_.fp.func_init && !host_.fp.func_init(&host_.fp)) {
     *error = "func_init failed";
     return false;
   }
@@ -119,9 +103,9 @@ bool PreviewHost::start(std::string* error) {
   // then the project's curves come back.
   started_ = true;
   SendMessageA(settings_, WM_FILTER_EDITING_CHANGED, 0, 0);
-  if (!curves_.empty() && filter_.func_project_load)
-    filter_.func_project_load(&filter_, nullptr, curves_.data(), static_cast<int>(curves_.size()));
-  if (filter_.func_update) filter_.func_update(&filter_, FILTER_UPDATE_STATUS_ALL);
+  if (!curves_.empty() && host_.fp.func_project_load)
+    host_.fp.func_project_load(&host_.fp, nullptr, curves_.data(), static_cast<int>(curves_.size()));
+  if (host_.fp.func_update) host_.fp.func_update(&host_.fp, FILTER_UPDATE_STATUS_ALL);
   export_curves(started_with_);
   if (options_.host_script) {
     RECT pr;
@@ -140,9 +124,9 @@ bool PreviewHost::start(std::string* error) {
 }
 
 bool PreviewHost::stop(std::string* error) {
-  if (!module_) return true;
+  if (!host_.module) return true;
   const bool saved = !started_ || save_project(error);
-  if (filter_.func_exit) filter_.func_exit(&filter_);
+  if (host_.fp.func_exit) host_.fp.func_exit(&host_.fp);
   effect_controls_.destroy();
   if (settings_) DestroyWindow(settings_);
   if (picture_) DestroyWindow(picture_);
@@ -165,15 +149,15 @@ bool PreviewHost::create_windows(std::string* error) {
   RECT pr{0, 0, original_.width, original_.height};
   AdjustWindowRect(&pr, pic_style, FALSE);
   picture_ = CreateWindowExA(0, kPictureClass, "qiro_tonecurve preview", pic_style, 340, 0,
-                             pr.right - pr.left, pr.bottom - pr.top, nullptr, nullptr, self, nullptr);
+                             pr.right - pr.left, pr.bottom - pr.top, nullptr, nullptr, self, this);
   owner_ = picture_;
 
   const DWORD set_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT sr{0, 0, kSettingsClientWidth, kControlsHeight + panel_room(filter_)};
+  RECT sr{0, 0, kSettingsClientWidth, kControlsHeight + panel_room(host_.fp)};
   AdjustWindowRect(&sr, set_style, FALSE);
-  settings_ = CreateWindowExA(WS_EX_TOOLWINDOW, kSettingsClass, filter_.name ? filter_.name : "",
+  settings_ = CreateWindowExA(WS_EX_TOOLWINDOW, kSettingsClass, host_.fp.name ? host_.fp.name : "",
                               set_style, 0, 0, sr.right - sr.left, sr.bottom - sr.top, owner_,
-                              nullptr, self, nullptr);
+                              nullptr, self, this);
   if (!picture_ || !settings_) {
     *error = "cannot create windows";
     return false;
@@ -186,17 +170,17 @@ void PreviewHost::layout_controls() {
   auto child = [&](const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
     return create_child(settings_, cls, text, style, x, y, w, h, id);
   };
-  const char* track_caption = filter_.track_n > 0 && filter_.track_name ? filter_.track_name[0] : "";
+  const char* track_caption = host_.fp.track_n > 0 && host_.fp.track_name ? host_.fp.track_name[0] : "";
   child("STATIC", track_caption, SS_LEFT, 8, 12, 40, 18, -1);
   trackbar_ = child(TRACKBAR_CLASSA, "", TBS_HORZ | TBS_NOTICKS, 48, 8, 200, 26, 100);
-  int lo = filter_.track_s ? filter_.track_s[0] : 1, hi = filter_.track_e ? filter_.track_e[0] : 50;
+  int lo = host_.fp.track_s ? host_.fp.track_s[0] : 1, hi = host_.fp.track_e ? host_.fp.track_e[0] : 50;
   SendMessageA(trackbar_, TBM_SETRANGE, TRUE, MAKELPARAM(lo, hi));
   SendMessageA(trackbar_, TBM_SETPOS, TRUE, track_[0]);
   char num[16];
   std::snprintf(num, sizeof num, "%d", track_[0]);
   track_value_ = child("STATIC", num, SS_RIGHT, 252, 12, 36, 18, -1);
-  for (int i = 0; i < kButtons && i < filter_.check_n; ++i) {
-    const char* caption = filter_.check_name ? filter_.check_name[i] : "";
+  for (int i = 0; i < kButtons && i < host_.fp.check_n; ++i) {
+    const char* caption = host_.fp.check_name ? host_.fp.check_name[i] : "";
     child("BUTTON", caption, BS_PUSHBUTTON, 20, 40 + 31 * i, 260, 26, FILTER_BUTTON_ID + i);
   }
 }
@@ -244,7 +228,7 @@ bool PreviewHost::read_curves(std::string* error) {
   if (!options_.project_named && options_.curves_path.empty() && qiro::file_info(path, &info, &ignored) && info.folder)
     return true;
   int size = 0;
-  if (path.empty() || !filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) ||
+  if (path.empty() || !host_.fp.func_project_save || !host_.fp.func_project_save(&host_.fp, nullptr, nullptr, &size) ||
       size <= 0)
     return true;
   std::string bytes, why;
@@ -276,10 +260,10 @@ bool PreviewHost::read_curves(std::string* error) {
 bool PreviewHost::export_curves(std::vector<char>& block) {
   block.clear();
   int size = 0;
-  if (!filter_.func_project_save || !filter_.func_project_save(&filter_, nullptr, nullptr, &size) || size <= 0)
+  if (!host_.fp.func_project_save || !host_.fp.func_project_save(&host_.fp, nullptr, nullptr, &size) || size <= 0)
     return false;
   block.assign(static_cast<std::size_t>(size), 0);
-  if (filter_.func_project_save(&filter_, nullptr, block.data(), &size)) return true;
+  if (host_.fp.func_project_save(&host_.fp, nullptr, block.data(), &size)) return true;
   block.clear();
   return false;
 }
@@ -298,51 +282,61 @@ bool PreviewHost::save_project(std::string* error) {
   return false;
 }
 
+// The host's side of the track bar: the new value into the instance's
+// track, func_update, then a redraw.
+void PreviewHost::follow_trackbar() {
+  const int pos = static_cast<int>(SendMessageA(trackbar_, TBM_GETPOS, 0, 0));
+  if (pos == track_[0]) return;
+  track_[0] = pos;
+  char num[16];
+  std::snprintf(num, sizeof num, "%d", pos);
+  SetWindowTextA(track_value_, num);
+  if (host_.fp.func_update) host_.fp.func_update(&host_.fp, FILTER_UPDATE_STATUS_TRACK + 0);
+  redraw();
+}
+
+void PreviewHost::paint_picture(HDC dc) const {
+  const BITMAPINFO bi = top_down_bgra_header(rendered_.width, rendered_.height);
+  SetDIBitsToDevice(dc, 0, 0, rendered_.width, rendered_.height, 0, 0, 0, rendered_.height, rendered_.bgra.data(),
+                    &bi, DIB_RGB_COLORS);
+}
+
 LRESULT CALLBACK PreviewHost::settings_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  PreviewHost* h = g_host;
-  if (h && h->settings_ == hwnd) {
-    if (msg == WM_HSCROLL && reinterpret_cast<HWND>(lp) == h->trackbar_) {
-      int pos = static_cast<int>(SendMessageA(h->trackbar_, TBM_GETPOS, 0, 0));
-      if (pos != h->track_[0]) {
-        h->track_[0] = pos;
-        char num[16];
-        std::snprintf(num, sizeof num, "%d", pos);
-        SetWindowTextA(h->track_value_, num);
-        if (h->filter_.func_update) h->filter_.func_update(&h->filter_, FILTER_UPDATE_STATUS_TRACK + 0);
-        h->redraw();
-      }
-      return 0;
-    }
-    // Every message of the settings window goes to the filter first; TRUE
-    // asks for a redraw of the frame.
-    if (h->filter_.func_WndProc &&
-        h->filter_.func_WndProc(hwnd, msg, wp, lp, nullptr, &h->filter_))
-      h->redraw();
-    if (msg == WM_CLOSE) {
+  PreviewHost* h = window_object<PreviewHost>(hwnd, msg, lp);
+  // Until CreateWindowEx has returned, the window is not the filter's yet.
+  if (!h || h->settings_ != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (msg == WM_HSCROLL && reinterpret_cast<HWND>(lp) == h->trackbar_) {
+    h->follow_trackbar();
+    return 0;
+  }
+  // Every other message goes to the filter first, with the host as the edit
+  // handle that is_editing gets back; TRUE asks for a redraw of the frame.
+  if (h->host_.forward(hwnd, msg, wp, lp, h)) h->redraw();
+  switch (msg) {
+    case WM_CLOSE:
       PostQuitMessage(0);
       return 0;
-    }
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
   }
-  return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK PreviewHost::picture_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  PreviewHost* h = g_host;
-  if (msg == WM_PAINT && h) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    const Image& img = h->rendered_;
-    const BITMAPINFO bi = top_down_bgra_header(img.width, img.height);
-    SetDIBitsToDevice(dc, 0, 0, img.width, img.height, 0, 0, 0, img.height, img.bgra.data(), &bi,
-                      DIB_RGB_COLORS);
-    EndPaint(hwnd, &ps);
-    return 0;
+  PreviewHost* h = window_object<PreviewHost>(hwnd, msg, lp);
+  switch (msg) {
+    case WM_PAINT: {
+      if (!h) return DefWindowProcA(hwnd, msg, wp, lp);
+      PAINTSTRUCT ps;
+      h->paint_picture(BeginPaint(hwnd, &ps));
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
   }
-  if (msg == WM_CLOSE) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 }  // namespace qiro::preview

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "anm/anm_script.h"
-#include "host/host_abi.h"
+#include "filter_host/filter_host.h"
 #include "image/image_io.h"
 #include "preview/effect_controls.h"
 #include "preview/script_runner.h"
@@ -60,6 +60,8 @@ class PreviewHost {
   static LRESULT CALLBACK settings_proc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK picture_proc(HWND, UINT, WPARAM, LPARAM);
   static BOOL __cdecl is_editing(void* editp);
+  void follow_trackbar();
+  void paint_picture(HDC dc) const;
 
   bool open_picture(std::string* error);
   bool create_windows(std::string* error);
@@ -70,8 +72,7 @@ class PreviewHost {
   bool save_project(std::string* error);
 
   Options options_;
-  HMODULE module_ = nullptr;
-  FILTER filter_{};
+  FilterHost host_;
   EXFUNC exfunc_{};  // the host's function table; only is_editing is called
   std::vector<char> curves_;  // the project read at start, put into the module once it runs
   std::vector<char> started_with_;  // the module's block once started: saved only if it differs
