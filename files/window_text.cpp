@@ -8,6 +8,20 @@ bool set_window_text(HWND window, const std::string& text) {
   return SetWindowTextW(window, to_utf16(text).c_str()) != 0;
 }
 
+std::string window_text(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  const int n = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  return to_utf8(std::wstring_view(text.data(), n > 0 ? static_cast<std::size_t>(n) : 0));
+}
+
+std::string combo_item_text(HWND combo, int index) {
+  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT n = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  return to_utf8(std::wstring_view(text.data(), n > 0 ? static_cast<std::size_t>(n) : 0));
+}
+
 int message_box(HWND owner, const std::string& text, const std::string& title, UINT style) {
   return MessageBoxW(owner, to_utf16(text).c_str(), to_utf16(title).c_str(), style);
 }

@@ -12,6 +12,9 @@
 namespace qiro {
 
 bool set_window_text(HWND window, const std::string& text);
+std::string window_text(HWND window);
+// Item `index` of a combo box's list; empty when there is none.
+std::string combo_item_text(HWND combo, int index);
 // MessageBoxW's answer (IDYES, IDOK, ...).
 int message_box(HWND owner, const std::string& text, const std::string& title, UINT style);
 // DrawTextW of the text into `r` with DrawText's format flags.

@@ -6,63 +6,17 @@
 #include <vector>
 
 #include "curves/curve_file_format.h"
+#include "dialog_driver/dialog_driver.h"
 #include "files/console_text.h"
 #include "files/file_info.h"
 #include "files/file_system.h"
 #include "files/utf16.h"
-#include "files/window_text.h"
 #include "image/bitmap_header.h"
 #include "preview/message_pump.h"
 
 namespace qiro::preview {
 
 namespace {
-
-constexpr int kFileNameField = 0x47C;  // the common dialog's file name box
-
-// Answers the next file dialog (and an overwrite prompt) from a CBT hook:
-// the dialog runs its own modal loop on this thread, so a thread timer set
-// on activation fires inside it.
-struct DialogAnswer {
-  std::string path;
-  HHOOK hook = nullptr;
-  bool answered = false;
-  bool refused = false;  // the dialog came back after an answer: give up
-} g_answer;
-
-HWND g_dialog = nullptr;
-
-void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  HWND dlg = g_dialog;
-  if (!dlg || !IsWindow(dlg)) return;
-  if (GetDlgItem(dlg, IDYES)) {  // "replace the existing file?"
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDYES)));
-    return;
-  }
-  HWND name = GetDlgItem(dlg, kFileNameField);
-  if (!name || g_answer.answered) {
-    // An error box, or the file dialog again after our answer: close it.
-    g_answer.refused = true;
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(name ? IDCANCEL : IDOK, BN_CLICKED), 0);
-    return;
-  }
-  qiro::set_window_text(name, g_answer.path);
-  PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
-  g_answer.answered = true;
-}
-
-LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE) {
-    char cls[16] = {};
-    GetClassNameA(reinterpret_cast<HWND>(wp), cls, sizeof cls);
-    if (lstrcmpA(cls, "#32770") == 0) {
-      g_dialog = reinterpret_cast<HWND>(wp);
-      SetTimer(nullptr, 0, 50, answer_dialog);
-    }
-  }
-  return CallNextHookEx(g_answer.hook, code, wp, lp);
-}
 
 void pump() { pump_messages(Pump::waiting); }
 
@@ -179,18 +133,16 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string* error)
   // The save button, through the real save dialog.
   // An earlier file goes first; one that stays is answered by the overwrite prompt.
   qiro::remove_file(curve_file, &ignored);
-  g_answer.path = curve_file;
-  g_answer.answered = false;
-  g_answer.hook = SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, GetCurrentThreadId());
+  // The module's dialog takes the name in the ANSI code page.
+  dialogs.arm({{DialogKind::file, IDOK, ansi + "\\s_curve.tcdata"}});
   SendMessageA(host.settings_window(), WM_COMMAND, MAKEWPARAM(BUTTON_SAVE, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(host.settings_window(), BUTTON_SAVE)));
-  UnhookWindowsHookEx(g_answer.hook);
-  g_answer.hook = nullptr;
+  const std::string unanswered = dialogs.disarm();
   pump();
   qiro::FileInfo saved;
-  if (!g_answer.answered || g_answer.refused || !qiro::file_info(curve_file, &saved, error) || !saved.exists ||
+  if (!unanswered.empty() || !qiro::file_info(curve_file, &saved, error) || !saved.exists ||
       saved.size != CURVE_FILE_SIZE) {
-    *error = "the save dialog did not write " + curve_file;
+    *error = "the save dialog did not write " + curve_file + (unanswered.empty() ? "" : " (" + unanswered + ")");
     return false;
   }
 

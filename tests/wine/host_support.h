@@ -12,13 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver/dialog_driver.h"
 #include "tests/wine/check.h"
-#include "tests/wine/dialog_driver.h"
 #include "tests/wine/lua_face.h"
 #include "tests/wine/panel_pixels.h"
 #include "tests/wine/stand_in_host.h"
 
 namespace standin {
+
+using qiro::DialogKind;
+using qiro::DialogSeen;
+using qiro::DialogStep;
+using qiro::dialogs;
 
 constexpr int EDITOR_ID = 12345;
 constexpr int BANK_BYTES = 51 * 256;
