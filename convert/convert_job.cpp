@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "command_line/option_table.h"
 #include "curve_formats/acv_curves.h"
 #include "curve_formats/cube_lut.h"
 #include "curve_formats/cube_tables.h"
@@ -40,31 +41,22 @@ struct Request {
   std::vector<std::string> files;  // the arguments that are not options, in order
 };
 
-// The options, one row each: a new option is a row here and a line of the
-// usage. `value_name` is set for an option that takes the next argument,
-// passed to `apply` (null otherwise); `apply` returns false with `error`
-// set to refuse the run.
-struct Option {
-  const char* name;
-  const char* value_name;
-  bool (*apply)(Request& request, const std::string* value, std::string* error);
-};
-
 // One mode a run: a second one is refused (--help wins over any).
 template <Mode m>
-bool set_mode(Request& r, const std::string*, std::string* error) {
-  if (r.mode == Mode::help || r.mode == m) return true;
+OptionResult set_mode(Request& r, const std::string*, std::string* error) {
+  if (r.mode == Mode::help || r.mode == m) return OptionResult::next;
   if (r.mode != Mode::curves) {
     *error = "only one of --cube, --approximate, --fit and --match may be given";
-    return false;
+    return OptionResult::refuse;
   }
   r.mode = m;
-  return true;
+  return OptionResult::next;
 }
 
-const Option kOptions[] = {
+// The options, one row each: a new option is a row here and a line of the usage.
+const Option<Request> kOptions[] = {
     // Read by the Windows program's main before it decides on a message box.
-    {"--no-dialog", nullptr, [](Request&, const std::string*, std::string*) { return true; }},
+    {"--no-dialog", nullptr, [](Request&, const std::string*, std::string*) { return OptionResult::next; }},
     {"--cube", nullptr, set_mode<Mode::cube>},
     {"--approximate", nullptr, set_mode<Mode::approximate>},
     {"--fit", nullptr, set_mode<Mode::fit>},
@@ -72,17 +64,9 @@ const Option kOptions[] = {
     {"--help", nullptr,
      [](Request& r, const std::string*, std::string*) {
        r.mode = Mode::help;
-       return true;
+       return OptionResult::next;
      }},
 };
-
-bool is_option(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
-
-const Option* find_option(const std::string& a) {
-  for (const Option& o : kOptions)
-    if (a == o.name) return &o;
-  return nullptr;
-}
 
 // The whole file, or false with `error` saying why.
 bool read_whole(const std::string& path, std::string* bytes, std::string* error,
@@ -270,26 +254,18 @@ ConvertReport to_cube(const std::vector<std::string>& curves, const std::string&
 
 ConvertReport run_convert(const std::vector<std::string>& all, const ConvertSettings& settings) {
   Request request;
-  bool options_end = false;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const std::string& a = all[i];
-    if (options_end || !is_option(a)) {
-      request.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    const Option* o = find_option(a);
-    if (!o) return failed(2, a + ": unknown option\n" + kUsage);
-    std::string error;
-    const std::string* value = nullptr;
-    if (o->value_name) {
-      if (++i == all.size()) return failed(2, a + " needs " + o->value_name + "\n" + kUsage);
-      value = &all[i];
-    }
-    if (!o->apply(request, value, &error)) return failed(2, a + ": " + error + "\n" + kUsage);
+  std::string error;
+  const ReadResult read = read_arguments(all, kOptions, request, &request.files, &error);
+  switch (read.how) {
+    case ArgumentsRead::all:
+    case ArgumentsRead::stopped:
+      break;
+    case ArgumentsRead::unknown_option:
+      return failed(2, read.argument + ": unknown option\n" + kUsage);
+    case ArgumentsRead::missing_value:
+      return failed(2, read.argument + " needs " + read.value_name + "\n" + kUsage);
+    case ArgumentsRead::refused:
+      return failed(2, read.argument + ": " + error + "\n" + kUsage);
   }
   const std::vector<std::string>& args = request.files;
   switch (request.mode) {

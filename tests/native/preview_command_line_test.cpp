@@ -44,6 +44,12 @@ TEST(PreviewCommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.picture.empty());
 }
 
+// A picture whose name starts with '-' is given after "--"; "-" alone is a name.
+TEST(PreviewCommandLine, ArgumentsAfterDoubleDashArePictures) {
+  EXPECT_EQ(parse_ok({"--", "--help.png"}).picture, "--help.png");
+  EXPECT_EQ(parse_ok({"-"}).picture, "-");
+}
+
 TEST(PreviewCommandLine, HelpStopsTheReading) {
   for (const char* help : {"--help", "-h", "/?"}) EXPECT_TRUE(parse_ok({"pic.png", help, "--bogus"}).help) << help;
 }
