@@ -25,7 +25,6 @@ using qiro::DialogSeen;
 using qiro::DialogStep;
 using qiro::dialogs;
 
-constexpr int EDITOR_ID = 12345;
 constexpr int BANK_BYTES = 51 * 256;
 constexpr int PROJECT_BYTES = 50 * 256;
 
