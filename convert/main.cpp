@@ -10,23 +10,13 @@
 #include "files/console_text.h"
 
 #ifdef _WIN32
-#include <objbase.h>
-#include <windows.h>
-
+#include "files/message_box.h"
 #include "files/utf16.h"
-#include "files/window_text.h"
 #include "image/image_io.h"
 
 namespace {
 
 constexpr char kTitle[] = "qiro_tonecurve_convert";
-
-// A console shared with no other process was made for this one: nobody
-// started it from a command line (a shell keeps the console it lent).
-bool console_of_its_own() {
-  DWORD ids[2];
-  return GetConsoleProcessList(ids, 2) == 1;
-}
 
 }  // namespace
 #endif
@@ -36,8 +26,8 @@ int main(int argc, char** argv) {
   // Wide arguments: a name outside the ANSI code page survives.
   (void)argc, (void)argv;
   const std::vector<std::string> args = qiro::utf8_arguments();
-  // The pictures of --fit and --match come through WIC, a COM library.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The pictures of --fit and --match come through WIC.
+  const qiro::ImagingSession imaging;
   qiro::ConvertSettings settings;
   settings.read_picture = &qiro::load_image;
 #else
@@ -46,7 +36,7 @@ int main(int argc, char** argv) {
 #endif
   qiro::ConvertReport r = qiro::run_convert(args, settings);
 #ifdef _WIN32
-  if (qiro::is_dropped_file(args) && console_of_its_own()) {
+  if (qiro::is_dropped_file(args) && qiro::console_of_its_own()) {
     if (!r.offer.empty()) {
       // A 3D table: the nearest curves, if the user wants them once the
       // figures say how near they come.
@@ -57,12 +47,12 @@ int main(int argc, char** argv) {
         r = would;
       } else {
         const std::string question = r.text + "\n\n" + would.text + "\n\nWrite these nearest curves?";
-        if (qiro::message_box(nullptr, question, kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (!qiro::ask_yes_no(question, kTitle))
           return r.exit_code;
         r = qiro::run_convert(r.offer, settings);
       }
     }
-    qiro::message_box(nullptr, r.text, kTitle, MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
+    qiro::show_message(r.text, kTitle, r.exit_code == 0 ? qiro::MessageKind::information : qiro::MessageKind::error);
     return r.exit_code;
   }
 #endif

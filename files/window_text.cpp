@@ -1,5 +1,6 @@
 #include "files/window_text.h"
 
+#include "files/message_box.h"
 #include "files/utf16.h"
 
 namespace qiro {
@@ -24,6 +25,14 @@ std::string combo_item_text(HWND combo, int index) {
 
 int message_box(HWND owner, const std::string& text, const std::string& title, UINT style) {
   return MessageBoxW(owner, to_utf16(text).c_str(), to_utf16(title).c_str(), style);
+}
+
+void show_message(const std::string& text, const std::string& title, MessageKind kind) {
+  message_box(nullptr, text, title, MB_OK | (kind == MessageKind::information ? MB_ICONINFORMATION : MB_ICONERROR));
+}
+
+bool ask_yes_no(const std::string& text, const std::string& title) {
+  return message_box(nullptr, text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 int draw_text(HDC dc, const std::string& text, RECT* r, UINT format) {

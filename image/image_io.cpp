@@ -29,6 +29,12 @@ bool factory(Com<IWICImagingFactory>& f) {
 
 }  // namespace
 
+ImagingSession::ImagingSession() : opened_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+ImagingSession::~ImagingSession() {
+  if (opened_) CoUninitialize();
+}
+
 bool load_image(const std::string& path, Image& out, std::string* error) {
   Com<IWICImagingFactory> f;
   Com<IWICBitmapDecoder> decoder;

@@ -10,6 +10,19 @@
 
 namespace qiro {
 
+// WIC is a COM library: a program holds an imaging session on its thread
+// for as long as it reads or writes pictures.
+class ImagingSession {
+ public:
+  ImagingSession();
+  ~ImagingSession();
+  ImagingSession(const ImagingSession&) = delete;
+  ImagingSession& operator=(const ImagingSession&) = delete;
+
+ private:
+  bool opened_;
+};
+
 // Paths are UTF-8.
 // Any format WIC decodes (PNG, BMP, JPEG, ...). Returns false with a reason
 // on failure; may throw std::bad_alloc.

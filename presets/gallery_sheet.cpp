@@ -3,7 +3,6 @@
 // the system's own text output, the pictures read and written through WIC.
 //   gallery_sheet OUT.png COLUMNS PICTURE LABEL [PICTURE LABEL ...]
 #include <windows.h>
-#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +82,7 @@ int main() {
     std::fprintf(stderr, "usage: gallery_sheet OUT.png COLUMNS PICTURE LABEL [PICTURE LABEL ...]\n");
     return 2;
   }
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const qiro::ImagingSession imaging;
   std::vector<qiro::Image> tiles;
   std::vector<std::string> labels;
   int rc = 0;
@@ -100,6 +99,5 @@ int main() {
   if (rc == 0 && !compose(tiles, labels, columns, sheet)) rc = fail("the system refused a drawing object");
   std::string why;
   if (rc == 0 && !qiro::save_picture(args[0], qiro::PictureFormat::png, sheet, &why)) rc = fail(why);
-  CoUninitialize();
   return rc;
 }

@@ -2,7 +2,6 @@
 // The options are in command_line.cpp (`--help` prints them). Paths are
 // UTF-8 from the wide command line on; files go through the files library.
 #include <windows.h>
-#include <objbase.h>
 
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/utf16.h"
+#include "image/image_io.h"
 #include "preview/command_line.h"
 #include "preview/demo_session.h"
 #include "preview/message_pump.h"
@@ -169,7 +169,7 @@ int main() {
     return 1;
   }
 
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const qiro::ImagingSession imaging;
   int rc = 0;
   {
     qiro::preview::PreviewHost host(options);
@@ -198,6 +198,5 @@ int main() {
       rc = 1;
     }
   }
-  CoUninitialize();
   return rc;
 }

@@ -7,7 +7,6 @@
 // UTF-8 here and goes to the system through the wide calls.
 //
 //   convert_drop_test CONVERTER_EXE [--cp932]   (--cp932: check that Wine runs with code page 932)
-#include <objbase.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -512,7 +511,7 @@ int main(int argc, char** argv) {
   standin::run_case("a_blocked_last_output_changes_nothing", a_blocked_last_output_changes_nothing);
   standin::run_case("dropped_3d_table_asks_before_writing_the_nearest_curves",
                     dropped_3d_table_asks_before_writing_the_nearest_curves);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const qiro::ImagingSession imaging;
   standin::run_case("pictures_give_fitted_and_matched_curves", pictures_give_fitted_and_matched_curves);
   clear_folder();
   RemoveDirectoryW(to_utf16(dir).c_str());
