@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace preview {
+namespace qiro {
 
 namespace {
 
@@ -70,25 +70,25 @@ std::vector<std::string> split_commas(const std::string& s) {
   return parts;
 }
 
-bool parse_track(const std::string& fields, AnmTrack& t, std::string& error) {
+bool parse_track(const std::string& fields, AnmTrack& t, std::string* error) {
   std::vector<std::string> f = split_commas(fields);
   double step = 1;
   if ((f.size() != 4 && f.size() != 5) || !to_number(f[1], t.min) || !to_number(f[2], t.max) ||
       !to_number(f[3], t.value) || (f.size() == 5 && !to_number(f[4], step))) {
-    error = "needs name,min,max,default[,step] with numbers";
+    *error = "needs name,min,max,default[,step] with numbers";
     return false;
   }
   if (t.min > t.max || t.value < t.min || t.value > t.max) {
-    error = "needs min <= default <= max";
+    *error = "needs min <= default <= max";
     return false;
   }
   if (scale_of(step) == 0) {
-    error = "has step " + trim(f[4]) + "; the host takes 1, 0.1, 0.01 or 0.001 (1 when left out)";
+    *error = "has step " + trim(f[4]) + "; the host takes 1, 0.1, 0.01 or 0.001 (1 when left out)";
     return false;
   }
   // A track bar counts its steps in an int.
   if (!((t.max - t.min) / step <= ANM_MAX_STEPS)) {
-    error = "has more than " + number_text(ANM_MAX_STEPS) + " steps";
+    *error = "has more than " + number_text(ANM_MAX_STEPS) + " steps";
     return false;
   }
   t.name = trim(f[0]);
@@ -97,11 +97,11 @@ bool parse_track(const std::string& fields, AnmTrack& t, std::string& error) {
   return true;
 }
 
-bool parse_check(const std::string& fields, AnmCheck& c, std::string& error) {
+bool parse_check(const std::string& fields, AnmCheck& c, std::string* error) {
   std::vector<std::string> f = split_commas(fields);
   const std::string v = f.size() == 2 ? trim(f[1]) : std::string();
   if (v != "0" && v != "1") {
-    error = "needs name,default with a default of 0 or 1";
+    *error = "needs name,default with a default of 0 or 1";
     return false;
   }
   c.name = trim(f[0]);
@@ -123,24 +123,24 @@ bool is_code(const std::string& line) {
 }
 
 // One header line of an effect, found on line `number`.
-bool parse_header(const std::string& line, int number, AnmEffect& e, std::string& error) {
+bool parse_header(const std::string& line, int number, AnmEffect& e, std::string* error) {
   const bool track = line.compare(0, 7, "--track") == 0;
   const std::size_t colon = line.find(':');
   const std::string index = line.substr(7, colon - 7);
   const std::string what = line.substr(2, colon - 2);
   if (index.size() != 1 || index[0] < '0' || index[0] > (track ? '3' : '0')) {
-    error = what + ": only track0 to track3 and check0 exist";
+    *error = what + ": only track0 to track3 and check0 exist";
     return false;
   }
   const int k = index[0] - '0';
   if (track ? e.track[k].declared : e.check.declared) {
-    error = what + " is declared twice";
+    *error = what + " is declared twice";
     return false;
   }
   std::string why;
-  if (!(track ? parse_track(line.substr(colon + 1), e.track[k], why)
-              : parse_check(line.substr(colon + 1), e.check, why))) {
-    error = what + " " + why;
+  if (!(track ? parse_track(line.substr(colon + 1), e.track[k], &why)
+              : parse_check(line.substr(colon + 1), e.check, &why))) {
+    *error = what + " " + why;
     return false;
   }
   (track ? e.track[k].line : e.check.line) = number;
@@ -150,13 +150,13 @@ bool parse_header(const std::string& line, int number, AnmEffect& e, std::string
 }  // namespace
 
 bool parse_anm(const std::string& bytes, bool multi, const std::string& plain_name,
-               std::vector<AnmEffect>& effects, std::string& error) {
+               std::vector<AnmEffect>& effects, std::string* error) {
   effects.clear();
   if (!multi) effects.push_back(AnmEffect{plain_name, 1, {}, {}, {}});
   int number = 0;
   bool below_code = false;  // of the current effect
   auto refuse = [&](const std::string& why) {
-    error = "line " + std::to_string(number) + ": " + why;
+    *error = "line " + std::to_string(number) + ": " + why;
     return false;
   };
   for (std::size_t from = 0; from < bytes.size();) {
@@ -193,17 +193,17 @@ bool parse_anm(const std::string& bytes, bool multi, const std::string& plain_na
       return refuse(line.substr(2, line.find(':') - 2) +
                     " stands below the effect's code; the host reads header lines only above it");
     std::string why;
-    if (!parse_header(line, number, e, why)) return refuse(why);
+    if (!parse_header(line, number, e, &why)) return refuse(why);
   }
   if (effects.empty()) {
-    error = "no effect: an '@' file needs lines \"@name\"";
+    *error = "no effect: an '@' file needs lines \"@name\"";
     return false;
   }
   return true;
 }
 
 const AnmEffect* find_effect(const std::vector<AnmEffect>& effects, const std::string& selector,
-                             std::string& error) {
+                             std::string* error) {
   if (selector.empty() && !effects.empty()) return &effects.front();
   for (const AnmEffect& e : effects)
     if (e.name == selector) return &e;
@@ -211,16 +211,16 @@ const AnmEffect* find_effect(const std::vector<AnmEffect>& effects, const std::s
     const std::size_t n = std::strtoul(selector.c_str(), nullptr, 10);
     if (n >= 1 && n <= effects.size()) return &effects[n - 1];
   }
-  error = "no effect \"" + selector + "\"; there are";
+  *error = "no effect \"" + selector + "\"; there are";
   for (std::size_t i = 0; i < effects.size(); ++i)
-    error += (i ? ", " : " ") + std::to_string(i + 1) + " \"" + effects[i].name + "\"";
+    *error += (i ? ", " : " ") + std::to_string(i + 1) + " \"" + effects[i].name + "\"";
   return nullptr;
 }
 
-bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& error) {
+bool set_track(AnmEffect& effect, int k, const std::string& text, std::string* error) {
   const std::string what = "track" + std::to_string(k);
   if (k < 0 || k >= ANM_TRACKS || !effect.track[k].declared) {
-    error = "effect \"" + effect.name + "\" has no " + what;
+    *error = "effect \"" + effect.name + "\" has no " + what;
     return false;
   }
   AnmTrack& t = effect.track[k];
@@ -229,7 +229,7 @@ bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& e
   double v = 0;
   if (!to_number(text, v) || v < t.min || v > t.max ||
       !(std::fabs(v * scale - std::round(v * scale)) <= 1e-9 * std::fmax(1, std::fabs(v * scale)))) {
-    error = "line " + std::to_string(t.line) + ": " + what + " (" + t.name + ") takes a number from " +
+    *error = "line " + std::to_string(t.line) + ": " + what + " (" + t.name + ") takes a number from " +
             number_text(t.min) + " to " + number_text(t.max) + " in steps of " + number_text(t.step) +
             ", not \"" + text + "\"";
     return false;
@@ -238,17 +238,17 @@ bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& e
   return true;
 }
 
-bool set_check(AnmEffect& effect, const std::string& text, std::string& error) {
+bool set_check(AnmEffect& effect, const std::string& text, std::string* error) {
   if (!effect.check.declared) {
-    error = "effect \"" + effect.name + "\" has no check0";
+    *error = "effect \"" + effect.name + "\" has no check0";
     return false;
   }
   if (text != "0" && text != "1") {
-    error = "check0 (" + effect.check.name + ") takes 0 or 1, not \"" + text + "\"";
+    *error = "check0 (" + effect.check.name + ") takes 0 or 1, not \"" + text + "\"";
     return false;
   }
   effect.check.value = text == "1";
   return true;
 }
 
-}  // namespace preview
+}  // namespace qiro

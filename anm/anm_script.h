@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro {
 
 constexpr int ANM_TRACKS = 4;  // track0 .. track3
 constexpr double ANM_MAX_STEPS = 1e9;  // from a track's minimum to its maximum
@@ -45,20 +45,20 @@ struct AnmEffect {
 // header line below the effect's first code line, a step other than 1, 0.1,
 // 0.01 or 0.001, and a malformed header; false with "line N: what is wrong".
 bool parse_anm(const std::string& bytes, bool multi, const std::string& plain_name,
-               std::vector<AnmEffect>& effects, std::string& error);
+               std::vector<AnmEffect>& effects, std::string* error);
 
 // The effect named `selector`, else the selector-th (1-based); an empty
 // selector picks the first. Null with a reason when there is none.
 const AnmEffect* find_effect(const std::vector<AnmEffect>& effects, const std::string& selector,
-                             std::string& error);
+                             std::string* error);
 
 // A user's value for track k, as text: a number within the declared range
 // with no more decimals than the track's step. False with a reason (naming
 // the header's line) otherwise.
-bool set_track(AnmEffect& effect, int k, const std::string& text, std::string& error);
+bool set_track(AnmEffect& effect, int k, const std::string& text, std::string* error);
 // A user's value for the check: "0" or "1".
-bool set_check(AnmEffect& effect, const std::string& text, std::string& error);
+bool set_check(AnmEffect& effect, const std::string& text, std::string* error);
 
-}  // namespace preview
+}  // namespace qiro
 
 #endif

@@ -2,20 +2,12 @@
 
 #include "files/paths.h"
 
-namespace preview {
+namespace qiro {
 
 namespace {
 
 // Folder names compare as Windows compares them, for ASCII names.
-bool is_named(const std::string& path, const char* name) {
-  const std::string n = qiro::name_of(path);
-  std::size_t i = 0;
-  for (; i < n.size() && name[i]; ++i) {
-    const char c = n[i] >= 'A' && n[i] <= 'Z' ? static_cast<char>(n[i] - 'A' + 'a') : n[i];
-    if (c != name[i]) return false;
-  }
-  return i == n.size() && !name[i];
-}
+bool is_named(const std::string& path, const char* name) { return equal_ignoring_ascii_case(name_of(path), name); }
 
 // The path without separators after its last name.
 std::string without_end_separator(const std::string& path) {
@@ -24,7 +16,7 @@ std::string without_end_separator(const std::string& path) {
 
 }  // namespace
 
-bool script_path_of(const std::string& file, ScriptPathReading reading, std::string& folder, std::string& error) {
+bool script_path_of(const std::string& file, ScriptPathReading reading, std::string& folder, std::string* error) {
   folder = qiro::folder_of(file);
   if (reading == ScriptPathReading::own_folder || is_named(folder, "script")) return true;
   const std::string above = qiro::folder_of(folder);
@@ -32,7 +24,7 @@ bool script_path_of(const std::string& file, ScriptPathReading reading, std::str
     folder = above;
     return true;
   }
-  error = "is neither in a folder named script nor in one below it, so no script folder is known";
+  *error = "is neither in a folder named script nor in one below it, so no script folder is known";
   return false;
 }
 
@@ -47,4 +39,4 @@ std::vector<std::string> plugin_folders(const std::string& script_path) {
   return {};
 }
 
-}  // namespace preview
+}  // namespace qiro

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "command_line/option_table.h"
 #include "curve_formats/acv_curves.h"
 #include "curve_formats/cube_lut.h"
 #include "curve_formats/cube_tables.h"
 #include "curve_formats/nearest_curves.h"
 #include "curve_formats/picture_curves.h"
+#include "curves/curve_file_format.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
@@ -39,31 +41,22 @@ struct Request {
   std::vector<std::string> files;  // the arguments that are not options, in order
 };
 
-// The options, one row each: a new option is a row here and a line of the
-// usage. `value_name` is set for an option that takes the next argument,
-// passed to `apply` (null otherwise); `apply` returns false with `error`
-// set to refuse the run.
-struct Option {
-  const char* name;
-  const char* value_name;
-  bool (*apply)(Request& request, const std::string* value, std::string* error);
-};
-
 // One mode a run: a second one is refused (--help wins over any).
 template <Mode m>
-bool set_mode(Request& r, const std::string*, std::string* error) {
-  if (r.mode == Mode::help || r.mode == m) return true;
+OptionResult set_mode(Request& r, const std::string*, std::string* error) {
+  if (r.mode == Mode::help || r.mode == m) return OptionResult::next;
   if (r.mode != Mode::curves) {
     *error = "only one of --cube, --approximate, --fit and --match may be given";
-    return false;
+    return OptionResult::refuse;
   }
   r.mode = m;
-  return true;
+  return OptionResult::next;
 }
 
-const Option kOptions[] = {
+// The options, one row each: a new option is a row here and a line of the usage.
+const Option<Request> kOptions[] = {
     // Read by the Windows program's main before it decides on a message box.
-    {"--no-dialog", nullptr, [](Request&, const std::string*, std::string*) { return true; }},
+    {"--no-dialog", nullptr, [](Request&, const std::string*, std::string*) { return OptionResult::next; }},
     {"--cube", nullptr, set_mode<Mode::cube>},
     {"--approximate", nullptr, set_mode<Mode::approximate>},
     {"--fit", nullptr, set_mode<Mode::fit>},
@@ -71,28 +64,9 @@ const Option kOptions[] = {
     {"--help", nullptr,
      [](Request& r, const std::string*, std::string*) {
        r.mode = Mode::help;
-       return true;
+       return OptionResult::next;
      }},
 };
-
-bool is_option(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
-
-const Option* find_option(const std::string& a) {
-  for (const Option& o : kOptions)
-    if (a == o.name) return &o;
-  return nullptr;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool ends_with(const std::string& s, const char* tail) {
-  const std::string t(tail);
-  return s.size() > t.size() && lower(s.substr(s.size() - t.size())) == t;
-}
 
 // The whole file, or false with `error` saying why.
 bool read_whole(const std::string& path, std::string* bytes, std::string* error,
@@ -150,7 +124,7 @@ std::string fixed(double v, int digits) {
 }
 
 ConvertReport approximate(const std::string& input, const std::string* outdir, bool write) {
-  if (!ends_with(input, ".cube")) return failed(1, input + ": not a .cube file (by its name)");
+  if (!has_extension(input, ".cube")) return failed(1, input + ": not a .cube file (by its name)");
   std::string bytes, error;
   if (!read_whole(input, &bytes, &error, kMaxTable)) return failed(1, error);
   CubeTables t;
@@ -160,12 +134,11 @@ ConvertReport approximate(const std::string& input, const std::string* outdir, b
   nearest_curves(t, rgb);
   const LookCloseness near = look_closeness(t, rgb);
   const std::string dir = outdir ? *outdir : folder_of(input);
-  const std::string name = name_of(input);
   const std::string figures =
       "the curves against the table, in levels (mean difference / largest):\n"
       "  all 256^3 colours:      " + fixed(near.mean_all, 2) + " / " + fixed(near.max_all, 2) + "\n"
       "  grey axis (r = g = b):  " + fixed(near.mean_grey, 2) + " / " + fixed(near.max_grey, 2);
-  return three_curves(input, join_path(dir, name.substr(0, name.size() - 5)), rgb, figures, write);
+  return three_curves(input, join_path(dir, stem_of(input)), rgb, figures, write);
 }
 
 // Both pictures, read through `read`, as pixel buffers; false with the report
@@ -174,7 +147,7 @@ bool two_pictures(const std::string& a, const std::string& b, const PictureReade
                   ConvertReport* failure) {
   std::string error;
   for (auto [path, picture] : {std::pair{&a, pa}, std::pair{&b, pb}}) {
-    if (!read(*path, *picture, error)) {
+    if (!read(*path, *picture, &error)) {
       *failure = failed(1, *path + ": " + error);
       return false;
     }
@@ -224,8 +197,8 @@ ConvertReport match(const std::string& source, const std::string& reference, con
 }
 
 ConvertReport to_curves(const std::string& input, const std::string* outdir, bool write) {
-  const bool acv = ends_with(input, ".acv");
-  if (!acv && !ends_with(input, ".cube"))
+  const bool acv = has_extension(input, ".acv");
+  if (!acv && !has_extension(input, ".cube"))
     return failed(1, input + ": not an .acv or .cube file (by its name)");
   std::string bytes, error;
   // A .cube may be a large 3D table, which is refused with the nearest
@@ -233,8 +206,7 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir, boo
   if (!read_whole(input, &bytes, &error, acv ? kMaxInput : kMaxTable)) return failed(1, error);
 
   const std::string dir = outdir ? *outdir : folder_of(input);
-  const std::string name = name_of(input);
-  const std::string base = name.substr(0, name.size() - (acv ? 4 : 5));
+  const std::string base = stem_of(input);
   std::vector<OutputFile> files;
   if (acv) {
     AcvLook look;
@@ -263,18 +235,18 @@ ConvertReport to_curves(const std::string& input, const std::string* outdir, boo
 }
 
 ConvertReport to_cube(const std::vector<std::string>& curves, const std::string& out, bool write) {
-  if (!ends_with(out, ".cube")) return failed(2, out + ": the table's name must end in .cube");
+  if (!has_extension(out, ".cube")) return failed(2, out + ": the table's name must end in .cube");
   Curve256 rgb[3];
   for (std::size_t k = 0; k < curves.size(); ++k) {
     std::string bytes, error;
     if (!read_whole(curves[k], &bytes, &error)) return failed(1, error);
-    if (bytes.size() != 256)
-      return failed(1, curves[k] + ": holds " + std::to_string(bytes.size()) + " bytes; a curve file holds 256");
-    for (int i = 0; i < 256; ++i) rgb[k][i] = static_cast<std::uint8_t>(bytes[i]);
+    if (!is_whole_curve_file(bytes.size()))
+      return failed(1, curves[k] + ": holds " + std::to_string(bytes.size()) + " bytes; a curve file holds " +
+                           std::to_string(CURVE_FILE_SIZE));
+    for (int i = 0; i < CURVE_FILE_SIZE; ++i) rgb[k][i] = static_cast<std::uint8_t>(bytes[i]);
   }
   for (std::size_t k = curves.size(); k < 3; ++k) rgb[k] = rgb[0];
-  const std::string name = name_of(out);
-  const std::vector<OutputFile> files = {{out, write_cube(rgb, name.substr(0, name.size() - 5))}};
+  const std::vector<OutputFile> files = {{out, write_cube(rgb, stem_of(out))}};
   return finish(curves.size() == 1 ? curves[0] : curves[0] + ", " + curves[1] + ", " + curves[2], files, write);
 }
 
@@ -282,26 +254,18 @@ ConvertReport to_cube(const std::vector<std::string>& curves, const std::string&
 
 ConvertReport run_convert(const std::vector<std::string>& all, const ConvertSettings& settings) {
   Request request;
-  bool options_end = false;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const std::string& a = all[i];
-    if (options_end || !is_option(a)) {
-      request.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    const Option* o = find_option(a);
-    if (!o) return failed(2, a + ": unknown option\n" + kUsage);
-    std::string error;
-    const std::string* value = nullptr;
-    if (o->value_name) {
-      if (++i == all.size()) return failed(2, a + " needs " + o->value_name + "\n" + kUsage);
-      value = &all[i];
-    }
-    if (!o->apply(request, value, &error)) return failed(2, a + ": " + error + "\n" + kUsage);
+  std::string error;
+  const ReadResult read = read_arguments(all, kOptions, request, &request.files, &error);
+  switch (read.how) {
+    case ArgumentsRead::all:
+    case ArgumentsRead::stopped:
+      break;
+    case ArgumentsRead::unknown_option:
+      return failed(2, read.argument + ": unknown option\n" + kUsage);
+    case ArgumentsRead::missing_value:
+      return failed(2, read.argument + " needs " + read.value_name + "\n" + kUsage);
+    case ArgumentsRead::refused:
+      return failed(2, read.argument + ": " + error + "\n" + kUsage);
   }
   const std::vector<std::string>& args = request.files;
   switch (request.mode) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "image/image_io.h"
+#include "picture/picture.h"
 
 namespace qiro {
 
@@ -32,17 +32,13 @@ struct ConvertReport {
   std::vector<std::string> offer;
 };
 
-using preview::Image;
 // Reads a picture as 32-bit BGRA pixels, or says why not.
-using PictureReader = bool (*)(const std::string& path, Image& out, std::string& error);
+using PictureReader = bool (*)(const std::string& path, Image& out, std::string* error);
 
 struct ConvertSettings {
   bool write = true;  // false: the report names what would be written; nothing is
-#ifdef _WIN32
-  PictureReader read_picture = &preview::load_image;  // through WIC
-#else
-  PictureReader read_picture = nullptr;  // pictures refused; tests give a reader
-#endif
+  // The Windows program reads through WIC; without one pictures are refused.
+  PictureReader read_picture = nullptr;
 };
 
 ConvertReport run_convert(const std::vector<std::string>& args, const ConvertSettings& settings = {});

@@ -10,19 +10,13 @@
 #include "files/console_text.h"
 
 #ifdef _WIN32
-#include <objbase.h>
-#include <windows.h>
-
+#include "files/message_box.h"
 #include "files/utf16.h"
+#include "image/image_io.h"
 
 namespace {
 
-// A console shared with no other process was made for this one: nobody
-// started it from a command line (a shell keeps the console it lent).
-bool console_of_its_own() {
-  DWORD ids[2];
-  return GetConsoleProcessList(ids, 2) == 1;
-}
+constexpr char kTitle[] = "qiro_tonecurve_convert";
 
 }  // namespace
 #endif
@@ -32,32 +26,33 @@ int main(int argc, char** argv) {
   // Wide arguments: a name outside the ANSI code page survives.
   (void)argc, (void)argv;
   const std::vector<std::string> args = qiro::utf8_arguments();
-  // The pictures of --fit and --match come through WIC, a COM library.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The pictures of --fit and --match come through WIC.
+  const qiro::ImagingSession imaging;
+  qiro::ConvertSettings settings;
+  settings.read_picture = &qiro::load_image;
 #else
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const qiro::ConvertSettings settings;
 #endif
-  qiro::ConvertReport r = qiro::run_convert(args);
+  qiro::ConvertReport r = qiro::run_convert(args, settings);
 #ifdef _WIN32
-  if (qiro::is_dropped_file(args) && console_of_its_own()) {
+  if (qiro::is_dropped_file(args) && qiro::console_of_its_own()) {
     if (!r.offer.empty()) {
       // A 3D table: the nearest curves, if the user wants them once the
       // figures say how near they come.
-      qiro::ConvertSettings dry;
+      qiro::ConvertSettings dry = settings;
       dry.write = false;
       const qiro::ConvertReport would = qiro::run_convert(r.offer, dry);
       if (would.exit_code != 0) {
         r = would;
       } else {
         const std::string question = r.text + "\n\n" + would.text + "\n\nWrite these nearest curves?";
-        if (MessageBoxW(nullptr, qiro::to_utf16(question).c_str(), L"qiro_tonecurve_convert",
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (!qiro::ask_yes_no(question, kTitle))
           return r.exit_code;
-        r = qiro::run_convert(r.offer);
+        r = qiro::run_convert(r.offer, settings);
       }
     }
-    MessageBoxW(nullptr, qiro::to_utf16(r.text).c_str(), L"qiro_tonecurve_convert",
-                MB_OK | (r.exit_code == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
+    qiro::show_message(r.text, kTitle, r.exit_code == 0 ? qiro::MessageKind::information : qiro::MessageKind::error);
     return r.exit_code;
   }
 #endif

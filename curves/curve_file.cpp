@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "curves/curve_bank.h"
+#include "curves/curve_file_format.h"
 #include "curves/curve_file_texts.h"
 
 namespace qiro {
@@ -77,7 +78,7 @@ bool load_curve_file(HWND owner) {
   FileHandle file;
   if (!file.open_read(path)) return false;
   DWORD got = 0;  // not looked at: a short file replaces only its leading entries
-  return ReadFile(file.get(), curve, CURVE_SIZE, &got, nullptr) == TRUE;
+  return ReadFile(file.get(), curve, CURVE_FILE_SIZE, &got, nullptr) == TRUE;
 }
 
 bool save_curve_file(HWND owner) {
@@ -90,7 +91,7 @@ bool save_curve_file(HWND owner) {
   FileHandle file;
   if (!file.open_write(path)) return false;
   DWORD put = 0;  // not looked at
-  return WriteFile(file.get(), curve, CURVE_SIZE, &put, nullptr) == TRUE;
+  return WriteFile(file.get(), curve, CURVE_FILE_SIZE, &put, nullptr) == TRUE;
 }
 
 }  // namespace qiro

@@ -27,4 +27,13 @@ void write_text(StdStream stream, std::string_view utf8) {
   std::fflush(f);
 }
 
+bool console_of_its_own() {
+#ifdef _WIN32
+  DWORD ids[2];
+  return GetConsoleProcessList(ids, 2) == 1;
+#else
+  return false;
+#endif
+}
+
 }  // namespace qiro

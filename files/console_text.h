@@ -13,6 +13,11 @@ enum class StdStream { out, err };
 // (and everywhere off Windows) as the UTF-8 bytes themselves.
 void write_text(StdStream stream, std::string_view utf8);
 
+// Whether the program runs in a console made for it alone, which is how
+// Windows starts a console program for a file dropped onto it: nobody reads
+// that console (a shell keeps the console it lends). False elsewhere.
+bool console_of_its_own();
+
 }  // namespace qiro
 
 #endif

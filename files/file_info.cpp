@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "files/owned_handle.h"
 #include "files/utf16.h"
 #else
 #include <sys/stat.h>
@@ -19,19 +20,19 @@ bool file_info(const std::string& path, FileInfo* info, std::string* error) {
 #ifdef _WIN32
   // No access asked: only the attributes are read, of a file held open by
   // another program too; folders need backup semantics to be opened at all.
-  HANDLE h = CreateFileW(to_utf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+  OwnedHandle h(CreateFileW(to_utf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.valid()) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
     *error = system_error_text(code);
     return false;
   }
   BY_HANDLE_FILE_INFORMATION about;
-  const bool ok = GetFileInformationByHandle(h, &about);
-  if (!ok) *error = last_system_error();
-  CloseHandle(h);
-  if (!ok) return false;
+  if (!GetFileInformationByHandle(h.get(), &about)) {
+    *error = last_system_error();
+    return false;
+  }
   info->exists = true;
   info->folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   info->size = (static_cast<unsigned long long>(about.nFileSizeHigh) << 32) | about.nFileSizeLow;

@@ -33,6 +33,29 @@ std::string folder_of(std::string_view path) {
 
 std::string name_of(std::string_view path) { return std::string(path.substr(name_start(path))); }
 
+std::string extension_of(std::string_view path) {
+  const std::string_view name = path.substr(name_start(path));
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string stem_of(std::string_view path) {
+  const std::string name = name_of(path);
+  return name.substr(0, name.size() - extension_of(name).size());
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+bool has_extension(std::string_view path, std::string_view extension) {
+  return equal_ignoring_ascii_case(extension_of(path), extension);
+}
+
 std::string join_path(std::string_view folder, std::string_view name) {
   std::string p(folder);
   if (p.empty()) return std::string(name);

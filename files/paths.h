@@ -22,6 +22,17 @@ std::string name_of(std::string_view path);
 // when `folder` is empty.
 std::string join_path(std::string_view folder, std::string_view name);
 
+// The last name's extension: from its last '.' on, the dot included
+// ("look.cube" gives ".cube", ".cube" too); empty when it has no dot.
+std::string extension_of(std::string_view path);
+// The last name without its extension.
+std::string stem_of(std::string_view path);
+// Whether the two are equal when ASCII letters are compared as Windows
+// compares names, without case; other bytes must be equal.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+// Whether the last name's extension is `extension` (with its dot), in any case.
+bool has_extension(std::string_view path, std::string_view extension);
+
 }  // namespace qiro
 
 #endif

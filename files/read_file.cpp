@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "files/file_info.h"
+#include "files/owned_handle.h"
 #include "files/utf16.h"
 #else
 #include <fcntl.h>
@@ -29,12 +31,13 @@ ReadStatus too_large(std::size_t limit, std::string* error) {
 ReadStatus read_file(const std::string& path, std::size_t limit, std::string* bytes, std::string* error) {
   bytes->clear();
   const std::wstring wide = to_utf16(path);
-  HANDLE f = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) {
+  OwnedHandle f(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f.valid()) {
     const DWORD code = GetLastError();
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    FileInfo info;
+    std::string ignored;
+    if (file_info(path, &info, &ignored) && info.folder) {
       *error = "it is a folder";
       return ReadStatus::failed;
     }
@@ -43,7 +46,7 @@ ReadStatus read_file(const std::string& path, std::size_t limit, std::string* by
   }
   LARGE_INTEGER size;
   ReadStatus status = ReadStatus::ok;
-  if (!GetFileSizeEx(f, &size)) {
+  if (!GetFileSizeEx(f.get(), &size)) {
     *error = last_system_error();
     status = ReadStatus::failed;
   } else if (static_cast<unsigned long long>(size.QuadPart) > limit) {
@@ -51,13 +54,12 @@ ReadStatus read_file(const std::string& path, std::size_t limit, std::string* by
   } else {
     bytes->resize(static_cast<std::size_t>(size.QuadPart));
     DWORD got = 0;
-    if (!ReadFile(f, bytes->data(), static_cast<DWORD>(bytes->size()), &got, nullptr) || got != bytes->size()) {
+    if (!ReadFile(f.get(), bytes->data(), static_cast<DWORD>(bytes->size()), &got, nullptr) || got != bytes->size()) {
       *error = got != bytes->size() ? "it changed while being read" : last_system_error();
       bytes->clear();
       status = ReadStatus::failed;
     }
   }
-  CloseHandle(f);
   return status;
 }
 #else

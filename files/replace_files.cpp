@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "files/owned_handle.h"
 #include "files/utf16.h"
 #else
 #include <fcntl.h>
@@ -77,17 +78,17 @@ FileSteps::Kind FileSteps::kind(const std::string& path, std::string* error) {
 
 bool FileSteps::write_new(const std::string& path, const std::string& bytes, bool* exists, std::string* error) {
   const std::wstring wide = to_utf16(path);
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+  OwnedHandle h(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valid()) {
     *exists = GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
     *error = last_system_error();
     return false;
   }
   DWORD done = 0;
-  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
+  const bool ok = WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
                   done == bytes.size();
   if (!ok) *error = last_system_error();
-  if (!CloseHandle(h) && ok) {
+  if (!h.close() && ok) {
     *error = last_system_error();
     DeleteFileW(wide.c_str());
     return false;

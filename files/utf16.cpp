@@ -5,6 +5,19 @@
 
 namespace qiro {
 
+namespace {
+
+std::wstring code_page_to_utf16(unsigned code_page, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(code_page, 0, bytes.data(), size, w.data(), n);
+  return w;
+}
+
+}  // namespace
+
 std::wstring to_utf16(std::string_view utf8) { return code_page_to_utf16(CP_UTF8, utf8); }
 
 std::string to_utf8(std::wstring_view utf16) {
@@ -16,17 +29,13 @@ std::string to_utf8(std::wstring_view utf16) {
   return s;
 }
 
-std::wstring code_page_to_utf16(unsigned code_page, std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(code_page, 0, bytes.data(), size, w.data(), n);
-  return w;
+std::string code_page_to_utf8(unsigned code_page, std::string_view bytes) {
+  return to_utf8(code_page_to_utf16(code_page, bytes));
 }
 
-bool utf16_to_code_page(unsigned code_page, std::wstring_view text, std::string* bytes) {
+bool utf8_to_code_page(unsigned code_page, std::string_view utf8, std::string* bytes) {
   bytes->clear();
+  const std::wstring text = to_utf16(utf8);
   if (text.empty()) return true;
   const int size = static_cast<int>(text.size());
   BOOL lost = FALSE;

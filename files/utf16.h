@@ -16,11 +16,11 @@ namespace qiro {
 std::wstring to_utf16(std::string_view utf8);
 std::string to_utf8(std::wstring_view utf16);
 
-// Text in a Windows code page (932: Shift_JIS as the host reads it) and
-// back. The way back is false when a character has no code in that page:
-// nothing is replaced by a look-alike.
-std::wstring code_page_to_utf16(unsigned code_page, std::string_view bytes);
-bool utf16_to_code_page(unsigned code_page, std::wstring_view text, std::string* bytes);
+// Text in a Windows code page (932: Shift_JIS as the host reads it) as
+// UTF-8, and back. The way back is false when a character has no code in
+// that page: nothing is replaced by a look-alike.
+std::string code_page_to_utf8(unsigned code_page, std::string_view bytes);
+bool utf8_to_code_page(unsigned code_page, std::string_view utf8, std::string* bytes);
 
 // The program's arguments after its own name, from the wide command line:
 // argv of main() holds them in the ANSI code page, which loses every

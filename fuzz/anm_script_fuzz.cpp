@@ -40,13 +40,13 @@ FUZZ_MODEL std::vector<ModelEffect> model_split(const std::string& bytes, bool m
   return out;
 }
 
-FUZZ_MODEL void check_tracks(const preview::AnmEffect& e) {
-  for (const preview::AnmTrack& t : e.track) {
+FUZZ_MODEL void check_tracks(const qiro::AnmEffect& e) {
+  for (const qiro::AnmTrack& t : e.track) {
     if (!t.declared) continue;
     FUZZ_CHECK(std::isfinite(t.min) && std::isfinite(t.max) && std::isfinite(t.value), "finite track");
     FUZZ_CHECK(t.min <= t.value && t.value <= t.max, "value within its range");
     FUZZ_CHECK(t.step == 1 || t.step == 0.1 || t.step == 0.01 || t.step == 0.001, "a step the host takes");
-    FUZZ_CHECK((t.max - t.min) / t.step <= preview::ANM_MAX_STEPS, "a countable step");
+    FUZZ_CHECK((t.max - t.min) / t.step <= qiro::ANM_MAX_STEPS, "a countable step");
   }
 }
 
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file;
   while (!in.empty()) file += static_cast<char>(in.u8());
 
-  std::vector<preview::AnmEffect> effects;
+  std::vector<qiro::AnmEffect> effects;
   std::string error;
-  if (!preview::parse_anm(file, multi, "plain", effects, error)) {
+  if (!qiro::parse_anm(file, multi, "plain", effects, &error)) {
     FUZZ_CHECK(!error.empty(), "a refusal says why");
     return 0;
   }
@@ -84,17 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_tracks(effects[i]);
   }
 
-  const preview::AnmEffect* found = preview::find_effect(effects, selector, error);
+  const qiro::AnmEffect* found = qiro::find_effect(effects, selector, &error);
   FUZZ_CHECK(!found || (found >= effects.data() && found < effects.data() + effects.size()), "found in the file");
-  for (const preview::AnmEffect& e : effects)
+  for (const qiro::AnmEffect& e : effects)
     if (e.name == selector) FUZZ_CHECK(found && found->name == selector, "a name is found by name");
-  preview::AnmEffect e = found ? *found : effects.front();
-  const preview::AnmEffect before = e;
-  if (preview::set_track(e, k, value, error)) {
+  qiro::AnmEffect e = found ? *found : effects.front();
+  const qiro::AnmEffect before = e;
+  if (qiro::set_track(e, k, value, &error)) {
     check_tracks(e);
   } else {
-    for (int j = 0; j < preview::ANM_TRACKS; ++j) FUZZ_CHECK(e.track[j].value == before.track[j].value, "refused: unchanged");
+    for (int j = 0; j < qiro::ANM_TRACKS; ++j) FUZZ_CHECK(e.track[j].value == before.track[j].value, "refused: unchanged");
   }
-  if (!preview::set_check(e, value, error)) FUZZ_CHECK(e.check.value == before.check.value, "check unchanged");
+  if (!qiro::set_check(e, value, &error)) FUZZ_CHECK(e.check.value == before.check.value, "check unchanged");
   return 0;
 }

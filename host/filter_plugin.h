@@ -12,15 +12,6 @@ extern "C" __declspec(dllexport) FILTER_DLL* __stdcall GetFilterTable();
 
 namespace qiro {
 
-// Button command ids: FILTER_BUTTON_ID + index.
-enum FilterButton : int {
-  BUTTON_FLIP_LR = FILTER_BUTTON_ID + 0,
-  BUTTON_FLIP_UD = FILTER_BUTTON_ID + 1,
-  BUTTON_RESET = FILTER_BUTTON_ID + 2,
-  BUTTON_LOAD = FILTER_BUTTON_ID + 3,
-  BUTTON_SAVE = FILTER_BUTTON_ID + 4,
-};
-
 BOOL __cdecl func_init(FILTER* fp);
 BOOL __cdecl func_exit(FILTER* fp);
 BOOL __cdecl func_update(FILTER* fp, int status);

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include "host/control_ids.h"
+
 struct FILTER;
 
 // The host's function table. The real one is much longer; only slot 4 is
@@ -69,8 +71,6 @@ constexpr UINT WM_FILTER_EDITING_CHANGED = WM_USER + 112;
 constexpr int FILTER_UPDATE_STATUS_ALL = 0;
 constexpr int FILTER_UPDATE_STATUS_TRACK = 0x10000;  // + track bar index
 constexpr int FILTER_UPDATE_STATUS_CHECK = 0x20000;  // + check index
-// Command id of check entry i shown as a button: FILTER_BUTTON_ID + i.
-constexpr int FILTER_BUTTON_ID = 12004;
 // flag bits used here.
 constexpr int FILTER_FLAG_ALWAYS_ACTIVE = 0x4;
 constexpr int FILTER_FLAG_WINDOW_SIZE = 0x4000;

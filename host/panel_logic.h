@@ -9,13 +9,13 @@
 
 #include <cstdint>
 
+#include "host/control_ids.h"
+
 namespace qiro {
 
 // Client area of the panel: 256 columns (input levels) by 255 rows.
 constexpr int PANEL_WIDTH = 256;
 constexpr int PANEL_HEIGHT = 255;
-// The panel's child-window id, and the command it sends its parent.
-constexpr int EDITOR_ID = 12345;
 // The panel's place in the host's settings window: the window is made this
 // much taller than the host's default, and the panel's top lies this far
 // above the bottom of its client area.

@@ -9,7 +9,7 @@
 #include "files/replace_files.h"
 #include "files/utf16.h"
 
-namespace preview {
+namespace qiro {
 
 namespace {
 
@@ -29,14 +29,20 @@ bool factory(Com<IWICImagingFactory>& f) {
 
 }  // namespace
 
-bool load_image(const std::string& path, Image& out, std::string& error) {
+ImagingSession::ImagingSession() : opened_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+ImagingSession::~ImagingSession() {
+  if (opened_) CoUninitialize();
+}
+
+bool load_image(const std::string& path, Image& out, std::string* error) {
   Com<IWICImagingFactory> f;
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
   Com<IWICFormatConverter> conv;
-  error = "cannot be read as a picture";
+  *error = "cannot be read as a picture";
   if (!factory(f)) return false;
-  if (FAILED(f->CreateDecoderFromFilename(qiro::to_utf16(path).c_str(), nullptr, GENERIC_READ,
+  if (FAILED(f->CreateDecoderFromFilename(to_utf16(path).c_str(), nullptr, GENERIC_READ,
                                           WICDecodeMetadataCacheOnDemand, decoder.out())))
     return false;
   if (FAILED(decoder->GetFrame(0, frame.out()))) return false;
@@ -44,7 +50,7 @@ bool load_image(const std::string& path, Image& out, std::string& error) {
   if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0) return false;
   // Refused before decoding: too many pixels would exhaust the address space.
   if (static_cast<unsigned long long>(w) * h > MAX_PICTURE_PIXELS) {
-    error = std::to_string(w) + " x " + std::to_string(h) + " pixels is too large (at most " +
+    *error = std::to_string(w) + " x " + std::to_string(h) + " pixels is too large (at most " +
             std::to_string(MAX_PICTURE_PIXELS / 1'000'000) + " million)";
     return false;
   }
@@ -56,19 +62,19 @@ bool load_image(const std::string& path, Image& out, std::string& error) {
   out.height = static_cast<int>(h);
   out.bgra.assign(static_cast<std::size_t>(w) * h * 4, 0);
   if (FAILED(conv->CopyPixels(nullptr, w * 4, static_cast<UINT>(out.bgra.size()), out.bgra.data()))) return false;
-  error.clear();
+  error->clear();
   return true;
 }
 
-bool encode_picture(PictureFormat format, const Image& image, std::string& bytes, std::string& error) {
+bool encode_picture(PictureFormat format, const Image& image, std::string& bytes, std::string* error) {
   const GUID* container = format == PictureFormat::png    ? &GUID_ContainerFormatPng
                           : format == PictureFormat::bmp  ? &GUID_ContainerFormatBmp
                           : format == PictureFormat::jpeg ? &GUID_ContainerFormatJpeg
                           : format == PictureFormat::tiff ? &GUID_ContainerFormatTiff
                                                           : nullptr;
-  error = "cannot encode the picture";
+  *error = "cannot encode the picture";
   if (!container) {
-    error = std::string("no picture format chosen; one of ") + kPictureExtensions;
+    *error = std::string("no picture format chosen; one of ") + kPictureExtensions;
     return false;
   }
   Com<IWICImagingFactory> f;
@@ -109,53 +115,17 @@ bool encode_picture(PictureFormat format, const Image& image, std::string& bytes
   if (!p) return false;
   bytes.assign(static_cast<const char*>(p), static_cast<std::size_t>(stat.cbSize.QuadPart));
   GlobalUnlock(global);
-  error.clear();
+  error->clear();
   return true;
 }
 
-bool save_picture(const std::string& path, PictureFormat format, const Image& image, std::string& error) {
+bool save_picture(const std::string& path, PictureFormat format, const Image& image, std::string* error) {
   std::string bytes;
   if (!encode_picture(format, image, bytes, error)) {
-    error = path + ": " + error;
+    *error = path + ": " + *error;
     return false;
   }
-  return qiro::replace_files({{path, std::move(bytes)}}, &error);
+  return replace_files({{path, std::move(bytes)}}, error);
 }
 
-Image test_picture(int width, int height) {
-  Image img;
-  img.width = width;
-  img.height = height;
-  img.bgra.resize(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = &img.bgra[(static_cast<std::size_t>(y) * width + x) * 4];
-      const int ramp = x * 255 / (width - 1);
-      if (y < height / 2) {
-        // Hue bands: six segments of a colour wheel, full brightness.
-        const int h = x * 6 * 256 / width;
-        const int seg = h / 256, f = h % 256;
-        int r = 0, g = 0, b = 0;
-        switch (seg) {
-          case 0: r = 255; g = f; break;
-          case 1: r = 255 - f; g = 255; break;
-          case 2: g = 255; b = f; break;
-          case 3: g = 255 - f; b = 255; break;
-          case 4: r = f; b = 255; break;
-          default: r = 255; b = 255 - f; break;
-        }
-        // Darken toward the middle row so the picture has shadows too.
-        const int shade = 255 - (y * 255 / (height / 2)) / 2;
-        p[0] = static_cast<std::uint8_t>(b * shade / 255);
-        p[1] = static_cast<std::uint8_t>(g * shade / 255);
-        p[2] = static_cast<std::uint8_t>(r * shade / 255);
-      } else {
-        p[0] = p[1] = p[2] = static_cast<std::uint8_t>(ramp);
-      }
-      p[3] = 255;
-    }
-  }
-  return img;
-}
-
-}  // namespace preview
+}  // namespace qiro

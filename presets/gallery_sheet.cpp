@@ -3,7 +3,6 @@
 // the system's own text output, the pictures read and written through WIC.
 //   gallery_sheet OUT.png COLUMNS PICTURE LABEL [PICTURE LABEL ...]
 #include <windows.h>
-#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,8 @@
 
 #include "files/console_text.h"
 #include "files/utf16.h"
+#include "files/window_text.h"
+#include "image/bitmap_header.h"
 #include "image/image_io.h"
 
 namespace {
@@ -29,24 +30,17 @@ int fail(const std::string& why) {
 
 // Draws the pictures and labels into a grey 32-bit top-down DIB; false when
 // GDI refuses one of its objects.
-bool compose(const std::vector<preview::Image>& tiles, const std::vector<std::wstring>& labels, int columns,
-             preview::Image& sheet) {
+bool compose(const std::vector<qiro::Image>& tiles, const std::vector<std::string>& labels, int columns,
+             qiro::Image& sheet) {
   const int tw = tiles[0].width, th = tiles[0].height;
   const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
   sheet.width = kGap + columns * (tw + kGap);
   sheet.height = kGap + rows * (th + kLabelHeight + kGap);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = sheet.width;
-  bi.bmiHeader.biHeight = -sheet.height;  // top row first, as preview::Image
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bi = qiro::top_down_bgra_header(sheet.width, sheet.height);
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = dc ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-  HFONT font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+  HFONT font = qiro::create_font(-14, "Tahoma");
   const bool ok = dc && bitmap && font;
   if (ok) {
     auto* out = static_cast<std::uint8_t*>(bits);
@@ -63,7 +57,7 @@ bool compose(const std::vector<preview::Image>& tiles, const std::vector<std::ws
         std::memcpy(out + (y + row) * stride + x * 4, &tiles[t].bgra[static_cast<std::size_t>(row) * tw * 4],
                     static_cast<std::size_t>(tw) * 4);
       RECT r{x, y + th, x + tw, y + th + kLabelHeight};
-      DrawTextW(dc, labels[t].c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      qiro::draw_text(dc, labels[t], &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     GdiFlush();
     sheet.bgra.assign(out, out + stride * sheet.height);
@@ -88,23 +82,22 @@ int main() {
     std::fprintf(stderr, "usage: gallery_sheet OUT.png COLUMNS PICTURE LABEL [PICTURE LABEL ...]\n");
     return 2;
   }
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::vector<preview::Image> tiles;
-  std::vector<std::wstring> labels;
+  const qiro::ImagingSession imaging;
+  std::vector<qiro::Image> tiles;
+  std::vector<std::string> labels;
   int rc = 0;
   for (int i = 2; i + 1 < n && rc == 0; i += 2) {
     tiles.emplace_back();
-    labels.push_back(qiro::to_utf16(args[i + 1]));
+    labels.push_back(args[i + 1]);
     std::string why;
-    if (!preview::load_image(args[i], tiles.back(), why))
+    if (!qiro::load_image(args[i], tiles.back(), &why))
       rc = fail("cannot read " + args[i] + ": " + why);
     else if (tiles.back().width != tiles[0].width || tiles.back().height != tiles[0].height)
       rc = fail(args[i] + " differs in size from " + args[2]);
   }
-  preview::Image sheet;
+  qiro::Image sheet;
   if (rc == 0 && !compose(tiles, labels, columns, sheet)) rc = fail("the system refused a drawing object");
   std::string why;
-  if (rc == 0 && !preview::save_picture(args[0], preview::PictureFormat::png, sheet, why)) rc = fail(why);
-  CoUninitialize();
+  if (rc == 0 && !qiro::save_picture(args[0], qiro::PictureFormat::png, sheet, &why)) rc = fail(why);
   return rc;
 }

@@ -1,6 +1,9 @@
 #include "preview/command_line.h"
 
-namespace preview {
+#include "command_line/option_table.h"
+#include "files/paths.h"
+
+namespace qiro::preview {
 
 const char kUsage[] =
     "usage: qiro_tonecurve_preview [option]... [picture]\n"
@@ -25,94 +28,114 @@ const char kUsage[] =
 
 namespace {
 
-bool ends_with_anm(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".anm";
+// The command line as it is read: the options of host script files are
+// allowed only with one.
+struct Reading {
+  CommandLine& out;
+  bool effect_options = false;
+};
+
+OptionResult help(Reading& r, const std::string*, std::string*) {
+  r.out.help = true;
+  return OptionResult::stop;
 }
+
+// An option whose value is kept as it is.
+template <std::string CommandLine::*field, bool effect_option = false>
+OptionResult keep(Reading& r, const std::string* value, std::string*) {
+  r.out.*field = *value;
+  r.effect_options |= effect_option;
+  return OptionResult::next;
+}
+
+// --track K=V and --check 0=V.
+template <bool track>
+OptionResult setting(Reading& r, const std::string* value, std::string* error) {
+  const std::string& v = *value;
+  const char* name = track ? "--track" : "--check";
+  r.effect_options = true;
+  if (v.find('=') != 1 || v[0] < '0' || v[0] > '9') {
+    *error = std::string(name) + " wants K=V with K one digit, not \"" + v + "\"";
+    return OptionResult::refuse;
+  }
+  if (track) {
+    r.out.tracks.emplace_back(v[0] - '0', v.substr(2));
+  } else if (v[0] != '0') {
+    *error = "only check0 exists, not check" + v.substr(0, 1);
+    return OptionResult::refuse;
+  } else {
+    r.out.check = v.substr(2);
+  }
+  return OptionResult::next;
+}
+
+const Option<Reading> kOptions[] = {
+    {"--help", nullptr, help},
+    {"-h", nullptr, help},
+    {"/?", nullptr, help},
+    {"--module", "M.auf", keep<&CommandLine::module>},
+    {"--script", "S.lua", keep<&CommandLine::script>},
+    {"--effect", "NAME|N", keep<&CommandLine::effect, true>},
+    {"--track", "K=V", setting<true>},
+    {"--check", "0=V", setting<false>},
+    {"--script-path", "own|top", keep<&CommandLine::script_path_reading, true>},
+    {"--project", "P", keep<&CommandLine::project>},
+    {"--curves", "C", keep<&CommandLine::curves>},
+    {"--demo", "OUTDIR", keep<&CommandLine::demo_dir>},
+    {"--snapshot", "OUT", keep<&CommandLine::snapshot>},
+};
 
 }  // namespace
 
-bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-  // Options that take a value, and where it goes.
-  const std::pair<const char*, std::string*> valued[] = {
-      {"--module", &out.module},   {"--script", &out.script},     {"--effect", &out.effect},
-      {"--project", &out.project}, {"--curves", &out.curves},     {"--demo", &out.demo_dir},
-      {"--snapshot", &out.snapshot}, {"--script-path", &out.script_path_reading},
-  };
-  bool effect_options = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h" || a == "/?") {
-      out.help = true;
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
+  Reading reading{out};
+  std::vector<std::string> pictures;
+  const ReadResult read = read_arguments(args, kOptions, reading, &pictures, error);
+  switch (read.how) {
+    case ArgumentsRead::stopped:
       return true;
-    }
-    std::string* into = nullptr;
-    for (const auto& [name, field] : valued)
-      if (a == name) into = field;
-    const bool setting = a == "--track" || a == "--check";
-    if (into || setting) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = a + " needs a value";
-        return false;
-      }
-      const std::string& v = args[++i];
-      effect_options |= setting || a == "--effect" || a == "--script-path";
-      if (into) {
-        *into = v;
-        continue;
-      }
-      const std::size_t eq = v.find('=');
-      if (eq != 1 || v[0] < '0' || v[0] > '9') {
-        error = a + " wants K=V with K one digit, not \"" + v + "\"";
-        return false;
-      }
-      if (a == "--track") {
-        out.tracks.emplace_back(v[0] - '0', v.substr(2));
-      } else if (v[0] != '0') {
-        error = "only check0 exists, not check" + v.substr(0, 1);
-        return false;
-      } else {
-        out.check = v.substr(2);
-      }
-    } else if (!a.empty() && a[0] == '-') {
-      error = "unknown option " + a;
+    case ArgumentsRead::unknown_option:
+      *error = "unknown option " + read.argument;
       return false;
-    } else if (!out.picture.empty()) {
-      error = "one picture at a time, not both " + out.picture + " and " + a;
+    case ArgumentsRead::missing_value:
+      *error = read.argument + " needs a value";
       return false;
-    } else {
-      out.picture = a;
-    }
+    case ArgumentsRead::refused:
+      return false;
+    case ArgumentsRead::all:
+      break;
   }
-  out.host_script = ends_with_anm(out.script);
-  if (effect_options && !out.host_script) {
-    error = "--effect, --track, --check and --script-path are for host script files (--script FILE.anm)";
+  if (pictures.size() > 1) {
+    *error = "one picture at a time, not both " + pictures[0] + " and " + pictures[1];
+    return false;
+  }
+  if (!pictures.empty()) out.picture = pictures[0];
+  out.host_script = has_extension(out.script, ".anm");
+  if (reading.effect_options && !out.host_script) {
+    *error = "--effect, --track, --check and --script-path are for host script files (--script FILE.anm)";
     return false;
   }
   if (!out.script_path_reading.empty() && out.script_path_reading != "own" && out.script_path_reading != "top") {
-    error = "--script-path takes own or top, not \"" + out.script_path_reading + "\"";
+    *error = "--script-path takes own or top, not \"" + out.script_path_reading + "\"";
     return false;
   }
   if (!out.project.empty() && !out.curves.empty()) {
-    error = "--project and --curves exclude each other: --project keeps the curves in its file, "
+    *error = "--project and --curves exclude each other: --project keeps the curves in its file, "
             "--curves starts from them and never saves";
     return false;
   }
   if (!out.demo_dir.empty() && !out.snapshot.empty()) {
-    error = "--demo and --snapshot exclude each other";
+    *error = "--demo and --snapshot exclude each other";
     return false;
   }
   if (!out.snapshot.empty()) {
     out.snapshot_format = picture_format_of(out.snapshot);
     if (out.snapshot_format == PictureFormat::none) {
-      error = "--snapshot " + out.snapshot + ": the extension names the format, one of " + kPictureExtensions;
+      *error = "--snapshot " + out.snapshot + ": the extension names the format, one of " + kPictureExtensions;
       return false;
     }
   }
   return true;
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

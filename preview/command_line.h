@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "image/picture_format.h"
+#include "picture/picture_format.h"
 
-namespace preview {
+namespace qiro::preview {
 
 struct CommandLine {
   bool help = false;     // --help: print the usage and exit 0
@@ -33,8 +33,8 @@ extern const char kUsage[];
 
 // The arguments after the program's name (UTF-8). False with one line that
 // says what is wrong; `out` then holds what was read so far.
-bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& out, std::string* error);
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

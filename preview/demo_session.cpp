@@ -5,68 +5,20 @@
 #include <cmath>
 #include <vector>
 
+#include "curves/curve_file_format.h"
+#include "dialog_driver/dialog_driver.h"
 #include "files/console_text.h"
 #include "files/file_info.h"
+#include "files/file_system.h"
 #include "files/utf16.h"
+#include "image/bitmap_header.h"
+#include "preview/message_pump.h"
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
-constexpr int kSaveButton = FILTER_BUTTON_ID + 4;  // the fifth button, save
-constexpr int kFileNameField = 0x47C;  // the common dialog's file name box
-
-// Answers the next file dialog (and an overwrite prompt) from a CBT hook:
-// the dialog runs its own modal loop on this thread, so a thread timer set
-// on activation fires inside it.
-struct DialogAnswer {
-  std::string path;
-  HHOOK hook = nullptr;
-  bool answered = false;
-  bool refused = false;  // the dialog came back after an answer: give up
-} g_answer;
-
-HWND g_dialog = nullptr;
-
-void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  HWND dlg = g_dialog;
-  if (!dlg || !IsWindow(dlg)) return;
-  if (GetDlgItem(dlg, IDYES)) {  // "replace the existing file?"
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDYES)));
-    return;
-  }
-  HWND name = GetDlgItem(dlg, kFileNameField);
-  if (!name || g_answer.answered) {
-    // An error box, or the file dialog again after our answer: close it.
-    g_answer.refused = true;
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(name ? IDCANCEL : IDOK, BN_CLICKED), 0);
-    return;
-  }
-  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(qiro::to_utf16(g_answer.path).c_str()));
-  PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
-  g_answer.answered = true;
-}
-
-LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE) {
-    char cls[16] = {};
-    GetClassNameA(reinterpret_cast<HWND>(wp), cls, sizeof cls);
-    if (lstrcmpA(cls, "#32770") == 0) {
-      g_dialog = reinterpret_cast<HWND>(wp);
-      SetTimer(nullptr, 0, 50, answer_dialog);
-    }
-  }
-  return CallNextHookEx(g_answer.hook, code, wp, lp);
-}
-
-void pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
+void pump() { pump_messages(Pump::waiting); }
 
 LPARAM point(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
@@ -84,11 +36,11 @@ int s_level(int x) {
 
 // A user moving a host effect's first track bar away and back: the picture
 // must be rendered again each time, differ while it is away and come back.
-bool move_effect_track(PreviewHost& host, std::string& error) {
+bool move_effect_track(PreviewHost& host, std::string* error) {
   HWND controls = host.effect_window();
   HWND bar = controls ? FindWindowExA(controls, nullptr, TRACKBAR_CLASSA, nullptr) : nullptr;
   if (!bar) {
-    error = "the effect's controls have no track bar";
+    *error = "the effect's controls have no track bar";
     return false;
   }
   const LRESULT pos = SendMessageA(bar, TBM_GETPOS, 0, 0);
@@ -102,7 +54,7 @@ bool move_effect_track(PreviewHost& host, std::string& error) {
     if (!changed) changed = host.rendered().bgra != shown;
   }
   if (host.redraws() != redraws + 2 || !changed || host.rendered().bgra != shown) {
-    error = "moving the effect's track bar did not render the picture again as it should";
+    *error = "moving the effect's track bar did not render the picture again as it should";
     return false;
   }
   return true;
@@ -116,13 +68,7 @@ Image capture_client(HWND window) {
   Image img;
   img.width = rc.right;
   img.height = rc.bottom;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = img.width;
-  bi.bmiHeader.biHeight = -img.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bi = top_down_bgra_header(img.width, img.height);
   void* bits = nullptr;
   HDC screen = GetDC(window);
   HDC mem = CreateCompatibleDC(screen);
@@ -141,18 +87,16 @@ Image capture_client(HWND window) {
   return img;
 }
 
-bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error) {
+bool run_demo(PreviewHost& host, const std::string& out_arg, std::string* error) {
   // The file dialog takes only a plain Windows path: no forward slashes.
   // It is the module's, with ANSI names, so the folder must have one.
-  std::wstring full(MAX_PATH, L'\0');
-  const DWORD n = GetFullPathNameW(qiro::to_utf16(out_arg).c_str(), MAX_PATH, full.data(), nullptr);
-  std::string ansi;
-  if (n == 0 || n >= MAX_PATH || !qiro::utf16_to_code_page(CP_ACP, std::wstring_view(full.data(), n), &ansi)) {
-    error = "output folder " + out_arg + ": the module's save dialog needs a full path under " +
+  std::string out_dir, ansi, ignored;
+  if (!qiro::full_path(out_arg, &out_dir, &ignored) ||
+      !qiro::utf8_to_code_page(CP_ACP, out_dir, &ansi) || ansi.size() >= MAX_PATH) {
+    *error = "output folder " + out_arg + ": the module's save dialog needs a full path under " +
             std::to_string(MAX_PATH) + " characters in the ANSI code page";
     return false;
   }
-  const std::string out_dir = qiro::to_utf8(std::wstring_view(full.data(), n));
   const std::string curve_file = out_dir + "\\s_curve.tcdata";
   const std::string shot = out_dir + "\\settings.png";
   const std::string before = out_dir + "\\before.png";
@@ -162,7 +106,7 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   pump();
   HWND panel = host.panel();
   if (!panel || !IsWindowEnabled(panel)) {
-    error = "the panel is missing or disabled";
+    *error = "the panel is missing or disabled";
     return false;
   }
 
@@ -187,19 +131,18 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   pump();
 
   // The save button, through the real save dialog.
-  DeleteFileW(qiro::to_utf16(curve_file).c_str());
-  g_answer.path = curve_file;
-  g_answer.answered = false;
-  g_answer.hook = SetWindowsHookExA(WH_CBT, cbt_hook, nullptr, GetCurrentThreadId());
-  SendMessageA(host.settings_window(), WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(host.settings_window(), kSaveButton)));
-  UnhookWindowsHookEx(g_answer.hook);
-  g_answer.hook = nullptr;
+  // An earlier file goes first; one that stays is answered by the overwrite prompt.
+  qiro::remove_file(curve_file, &ignored);
+  // The module's dialog takes the name in the ANSI code page.
+  dialogs.arm({{DialogKind::file, IDOK, ansi + "\\s_curve.tcdata"}});
+  SendMessageA(host.settings_window(), WM_COMMAND, MAKEWPARAM(BUTTON_SAVE, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(host.settings_window(), BUTTON_SAVE)));
+  const std::string unanswered = dialogs.disarm();
   pump();
   qiro::FileInfo saved;
-  if (!g_answer.answered || g_answer.refused || !qiro::file_info(curve_file, &saved, &error) || !saved.exists ||
-      saved.size != 256) {
-    error = "the save dialog did not write " + curve_file;
+  if (!unanswered.empty() || !qiro::file_info(curve_file, &saved, error) || !saved.exists ||
+      saved.size != CURVE_FILE_SIZE) {
+    *error = "the save dialog did not write " + curve_file + (unanswered.empty() ? "" : " (" + unanswered + ")");
     return false;
   }
 
@@ -207,7 +150,7 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   RedrawWindow(host.picture_window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   pump();
   if (!host.last_script_error().empty()) {
-    error = "script: " + host.last_script_error();
+    *error = "script: " + host.last_script_error();
     return false;
   }
   const std::string effect_shot = out_dir + "\\effect.png";
@@ -225,4 +168,4 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string& error)
   return true;
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/utf16.h"
+#include "files/window_text.h"
 #include "preview/window_class.h"
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
@@ -31,11 +31,10 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
   RECT r{0, 0, kWidth, kRowHeight * (ANM_TRACKS + 1) + 8};
   AdjustWindowRect(&r, style, FALSE);
   window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", style, x, y, r.right - r.left, r.bottom - r.top, owner,
-                            nullptr, self, nullptr);
+                            nullptr, self, this);
   if (!window_) return false;
   // The names are UTF-8 (read from Shift_JIS): set through the wide calls.
-  SetWindowTextW(window_, qiro::to_utf16(effect.name).c_str());
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  qiro::set_window_text(window_, effect.name);
   auto child = [&](const char* cls, const char* text, DWORD s, int cx, int cy, int w, int h, int id) {
     return create_child(window_, cls, text, s, cx, cy, w, h, id);
   };
@@ -44,7 +43,7 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
     const AnmTrack& t = effect.track[k];
     if (!t.declared) continue;
     const int top = 8 + kRowHeight * row++;
-    SetWindowTextW(child("STATIC", "", SS_LEFT, 8, top + 4, 80, 18, -1), qiro::to_utf16(t.name).c_str());
+    qiro::set_window_text(child("STATIC", "", SS_LEFT, 8, top + 4, 80, 18, -1), t.name);
     bars_[k] = child(TRACKBAR_CLASSA, "", TBS_HORZ | TBS_NOTICKS, 88, top, 170, 26, 100 + k);
     SendMessageA(bars_[k], TBM_SETRANGEMIN, FALSE, 0);
     SendMessageA(bars_[k], TBM_SETRANGEMAX, FALSE, steps_of(t, t.max));
@@ -54,7 +53,7 @@ bool EffectControls::create(HWND owner, AnmEffect& effect, int x, int y, std::fu
   }
   if (effect.check.declared) {
     check_ = child("BUTTON", "", BS_AUTOCHECKBOX, 8, 8 + kRowHeight * row, 300, 22, kCheckId);
-    SetWindowTextW(check_, qiro::to_utf16(effect.check.name).c_str());
+    qiro::set_window_text(check_, effect.check.name);
     SendMessageA(check_, BM_SETCHECK, effect.check.value ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   ShowWindow(window_, SW_SHOWNOACTIVATE);
@@ -86,7 +85,7 @@ void EffectControls::track_moved(HWND bar) {
 }
 
 LRESULT CALLBACK EffectControls::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<EffectControls*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* self = window_object<EffectControls>(hwnd, msg, lp);
   switch (msg) {
     case WM_HSCROLL:
       if (self) self->track_moved(reinterpret_cast<HWND>(lp));
@@ -102,4 +101,4 @@ LRESULT CALLBACK EffectControls::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
   }
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

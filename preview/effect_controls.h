@@ -10,7 +10,7 @@
 
 #include "anm/anm_script.h"
 
-namespace preview {
+namespace qiro::preview {
 
 class EffectControls {
  public:
@@ -37,6 +37,6 @@ class EffectControls {
   std::function<void()> on_change_;
 };
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.h"
-#include "host/panel_logic.h"
 #include "anm/anm_script.h"
-#include "preview/effect_controls.h"
+#include "filter_host/filter_host.h"
 #include "image/image_io.h"
+#include "preview/effect_controls.h"
 #include "preview/script_runner.h"
 
-namespace preview {
+namespace qiro::preview {
 
 struct Options {
   std::string module_path;   // qiro_tonecurve.auf, a full path
@@ -39,10 +38,10 @@ class PreviewHost {
   PreviewHost& operator=(const PreviewHost&) = delete;
 
   // Loads module and picture, creates the windows and opens the "file".
-  bool start(std::string& error);
+  bool start(std::string* error);
   // Saves the project and lets the module close its panel. False (with a
   // reason) when the project could not be written.
-  bool stop(std::string& error);
+  bool stop(std::string* error);
 
   HWND settings_window() const { return settings_; }
   HWND picture_window() const { return picture_; }
@@ -61,18 +60,19 @@ class PreviewHost {
   static LRESULT CALLBACK settings_proc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK picture_proc(HWND, UINT, WPARAM, LPARAM);
   static BOOL __cdecl is_editing(void* editp);
+  void follow_trackbar();
+  void paint_picture(HDC dc) const;
 
-  bool open_picture(std::string& error);
-  bool create_windows(std::string& error);
+  bool open_picture(std::string* error);
+  bool create_windows(std::string* error);
   void layout_controls();
   void redraw();
-  bool read_curves(std::string& error);
+  bool read_curves(std::string* error);
   bool export_curves(std::vector<char>& block);
-  bool save_project(std::string& error);
+  bool save_project(std::string* error);
 
   Options options_;
-  HMODULE module_ = nullptr;
-  FILTER filter_{};
+  FilterHost host_;
   EXFUNC exfunc_{};  // the host's function table; only is_editing is called
   std::vector<char> curves_;  // the project read at start, put into the module once it runs
   std::vector<char> started_with_;  // the module's block once started: saved only if it differs
@@ -93,6 +93,6 @@ class PreviewHost {
   bool started_ = false;
 };
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

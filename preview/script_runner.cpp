@@ -10,7 +10,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-namespace preview {
+namespace qiro::preview {
 
 namespace {
 
@@ -72,11 +72,11 @@ ScriptRunner::~ScriptRunner() {
   if (L_) lua_close(L_);
 }
 
-bool ScriptRunner::open(const std::string& module_dir, std::string& error) {
+bool ScriptRunner::open(const std::string& module_dir, std::string* error) {
   if (L_) lua_close(L_);
   L_ = luaL_newstate();
   if (!L_) {
-    error = "cannot create a Lua state";
+    *error = "cannot create a Lua state";
     return false;
   }
   luaL_openlibs(L_);
@@ -93,10 +93,10 @@ bool ScriptRunner::open(const std::string& module_dir, std::string& error) {
   return true;
 }
 
-bool ScriptRunner::call(int load_status, std::string& error) {
+bool ScriptRunner::call(int load_status, std::string* error) {
   if (load_status != 0 || lua_pcall(L_, 0, 0, 0) != 0) {
     const char* msg = lua_tostring(L_, -1);
-    error = msg ? msg : "script error";
+    *error = msg ? msg : "script error";
     lua_pop(L_, 1);
     return false;
   }
@@ -104,9 +104,9 @@ bool ScriptRunner::call(int load_status, std::string& error) {
 }
 
 bool ScriptRunner::run(const std::string& script, std::uint8_t* pixels, int width, int height,
-                       int curve, int frame, std::string& error) {
+                       int curve, int frame, std::string* error) {
   if (!L_) {
-    error = "no Lua state";
+    *error = "no Lua state";
     return false;
   }
   lua_pushlightuserdata(L_, pixels);
@@ -121,8 +121,8 @@ bool ScriptRunner::run(const std::string& script, std::uint8_t* pixels, int widt
   lua_setglobal(L_, "frame");
   // Read here rather than by Lua, whose file calls take ANSI names.
   std::string chunk;
-  if (qiro::read_file(script, MAX_SCRIPT_BYTES, &chunk, &error) != qiro::ReadStatus::ok) {
-    error = "cannot read the script (" + error + ")";
+  if (qiro::read_file(script, MAX_SCRIPT_BYTES, &chunk, error) != qiro::ReadStatus::ok) {
+    *error = "cannot read the script (" + *error + ")";
     return false;
   }
   const std::string name = "@" + script;
@@ -130,9 +130,9 @@ bool ScriptRunner::run(const std::string& script, std::uint8_t* pixels, int widt
 }
 
 bool ScriptRunner::run_effect(const std::string& file, const AnmEffect& effect, ObjFrame& obj,
-                              std::string& error) {
+                              std::string* error) {
   if (!L_) {
-    error = "no Lua state";
+    *error = "no Lua state";
     return false;
   }
   lua_newtable(L_);
@@ -157,4 +157,4 @@ bool ScriptRunner::run_effect(const std::string& file, const AnmEffect& effect, 
   return call(luaL_loadbuffer(L_, chunk.data(), chunk.size(), name.c_str()), error);
 }
 
-}  // namespace preview
+}  // namespace qiro::preview

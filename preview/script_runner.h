@@ -10,7 +10,7 @@
 
 struct lua_State;
 
-namespace preview {
+namespace qiro::preview {
 
 // Far beyond any script or effect file; each is read whole.
 constexpr std::size_t MAX_SCRIPT_BYTES = 16 << 20;
@@ -36,22 +36,22 @@ class ScriptRunner {
   // first for "?.auf", so require "qiro_tonecurve" finds the module the
   // preview loaded; without one package.cpath stays as the runtime sets it,
   // as in the host.
-  bool open(const std::string& module_dir, std::string& error);
+  bool open(const std::string& module_dir, std::string* error);
 
   // Runs the script with globals pixels (light userdata on width*height BGRA
   // words), width, height, curve (the track bar's number) and frame.
   bool run(const std::string& script, std::uint8_t* pixels, int width, int height, int curve,
-           int frame, std::string& error);
+           int frame, std::string* error);
 
   // Runs one effect of the host script `file` with a global obj as the host
   // gives it; errors name the file and, where Lua knows it, the line.
-  bool run_effect(const std::string& file, const AnmEffect& effect, ObjFrame& obj, std::string& error);
+  bool run_effect(const std::string& file, const AnmEffect& effect, ObjFrame& obj, std::string* error);
 
  private:
-  bool call(int load_status, std::string& error);
+  bool call(int load_status, std::string* error);
   lua_State* L_ = nullptr;
 };
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

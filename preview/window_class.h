@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace preview {
+namespace qiro::preview {
 
 // False when the class cannot be registered.
 inline bool register_window_class(const char* name, WNDPROC proc, HBRUSH background) {
@@ -19,6 +19,17 @@ inline bool register_window_class(const char* name, WNDPROC proc, HBRUSH backgro
   return RegisterClassExA(&wc) != 0;
 }
 
+// The object behind one of our windows: given to CreateWindowEx as
+// lpCreateParams and kept in GWLP_USERDATA from WM_NCCREATE on; null for
+// the messages before it.
+template <class T>
+T* window_object(HWND window, UINT message, LPARAM lparam) {
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrA(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(lparam)->lpCreateParams));
+  return reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
 // A visible child control of `parent` in the dialog font; id -1 for none.
 inline HWND create_child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
                          int id) {
@@ -28,6 +39,6 @@ inline HWND create_child(HWND parent, const char* cls, const char* text, DWORD s
   return c;
 }
 
-}  // namespace preview
+}  // namespace qiro::preview
 
 #endif

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro {
 namespace {
 
 const char kTwoEffects[] =
@@ -32,7 +32,7 @@ std::string crlf(const std::string& text) {
 std::vector<AnmEffect> parse_ok(const std::string& text, bool multi = true) {
   std::vector<AnmEffect> effects;
   std::string error;
-  EXPECT_TRUE(parse_anm(crlf(text), multi, "plain", effects, error)) << error;
+  EXPECT_TRUE(parse_anm(crlf(text), multi, "plain", effects, &error)) << error;
   return effects;
 }
 
@@ -68,7 +68,7 @@ TEST(AnmScriptTest, PlainFileIsOneEffectFromLineOne) {
 
 struct BadHeader {
   const char* text;
-  const char* error;
+  const char* says;  // the whole line
 };
 
 class AnmBadHeaderTest : public ::testing::TestWithParam<BadHeader> {};
@@ -76,8 +76,8 @@ class AnmBadHeaderTest : public ::testing::TestWithParam<BadHeader> {};
 TEST_P(AnmBadHeaderTest, IsRefusedWithItsLine) {
   std::vector<AnmEffect> effects;
   std::string error;
-  EXPECT_FALSE(parse_anm(crlf(GetParam().text), true, "plain", effects, error));
-  EXPECT_EQ(error, GetParam().error);
+  EXPECT_FALSE(parse_anm(crlf(GetParam().text), true, "plain", effects, &error));
+  EXPECT_EQ(error, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,8 +113,8 @@ class AnmUnreadableTest : public ::testing::TestWithParam<BadHeader> {};
 TEST_P(AnmUnreadableTest, IsRefusedWithItsLine) {
   std::vector<AnmEffect> effects;
   std::string error;
-  EXPECT_FALSE(parse_anm(GetParam().text, true, "plain", effects, error));
-  EXPECT_EQ(error, GetParam().error);
+  EXPECT_FALSE(parse_anm(GetParam().text, true, "plain", effects, &error));
+  EXPECT_EQ(error, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +157,7 @@ TEST(AnmScriptTest, ReadsWhatTheHostReads) {
       "--track3:n,0,50,0,0.001";
   std::vector<AnmEffect> e;
   std::string error;
-  ASSERT_TRUE(parse_anm(text, true, "plain", e, error)) << error;
+  ASSERT_TRUE(parse_anm(text, true, "plain", e, &error)) << error;
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].name, "\x83\x5C");
   EXPECT_EQ(e[0].track[0].name, "\x95\x5C");
@@ -171,12 +171,12 @@ TEST(AnmScriptTest, ReadsWhatTheHostReads) {
 TEST(AnmScriptTest, FindsEffectsByNameThenNumber) {
   std::vector<AnmEffect> e = parse_ok("@blend\n@2\n@rotate\n");
   std::string error;
-  EXPECT_EQ(find_effect(e, "", error), &e[0]);
-  EXPECT_EQ(find_effect(e, "rotate", error), &e[2]);
-  EXPECT_EQ(find_effect(e, "2", error), &e[1]);  // a name wins over a number
-  EXPECT_EQ(find_effect(e, "3", error), &e[2]);
+  EXPECT_EQ(find_effect(e, "", &error), &e[0]);
+  EXPECT_EQ(find_effect(e, "rotate", &error), &e[2]);
+  EXPECT_EQ(find_effect(e, "2", &error), &e[1]);  // a name wins over a number
+  EXPECT_EQ(find_effect(e, "3", &error), &e[2]);
   for (const char* missing : {"Rotate", "0", "4", "99999999999999999999", "-1"}) {
-    EXPECT_EQ(find_effect(e, missing, error), nullptr) << missing;
+    EXPECT_EQ(find_effect(e, missing, &error), nullptr) << missing;
     EXPECT_EQ(error, std::string("no effect \"") + missing + "\"; there are 1 \"blend\", 2 \"2\", 3 \"rotate\"");
   }
 }
@@ -192,7 +192,7 @@ class AnmTrackValueTest : public ::testing::TestWithParam<TrackValue> {};
 TEST_P(AnmTrackValueTest, IsCheckedAgainstTheHeader) {
   std::vector<AnmEffect> e = parse_ok("@a\n\n--track1:size,-5,5,0.5,0.1\n");
   std::string error;
-  EXPECT_EQ(set_track(e[0], 1, GetParam().text, error), GetParam().ok) << error;
+  EXPECT_EQ(set_track(e[0], 1, GetParam().text, &error), GetParam().ok) << error;
   EXPECT_EQ(e[0].track[1].value, GetParam().value);
   if (!GetParam().ok) {
     EXPECT_EQ(error, std::string("line 3: track1 (size) takes a number from -5 to 5 in steps of 0.1, not \"") +
@@ -214,30 +214,30 @@ INSTANTIATE_TEST_SUITE_P(Values, AnmTrackValueTest,
 TEST(AnmScriptTest, WholeStepsTakeNoDecimals) {
   std::vector<AnmEffect> e = parse_ok("@a\n--track0:n,0,50,1\n--track2:f,0,1,0,0.001\n");
   std::string error;
-  EXPECT_TRUE(set_track(e[0], 0, "7", error)) << error;
-  EXPECT_FALSE(set_track(e[0], 0, "7.5", error));
+  EXPECT_TRUE(set_track(e[0], 0, "7", &error)) << error;
+  EXPECT_FALSE(set_track(e[0], 0, "7.5", &error));
   EXPECT_EQ(error, "line 2: track0 (n) takes a number from 0 to 50 in steps of 1, not \"7.5\"");
   EXPECT_EQ(e[0].track[0].value, 7);
-  EXPECT_TRUE(set_track(e[0], 2, "0.123", error)) << error;
+  EXPECT_TRUE(set_track(e[0], 2, "0.123", &error)) << error;
   EXPECT_EQ(e[0].track[2].value, 0.123);
-  EXPECT_FALSE(set_track(e[0], 2, "0.1234", error));
+  EXPECT_FALSE(set_track(e[0], 2, "0.1234", &error));
 }
 
 TEST(AnmScriptTest, UndeclaredControlsAndBadChecksAreRefused) {
   std::vector<AnmEffect> e = parse_ok("@a\n--track0:n,0,50,1\n--check0:all,0\n");
   std::string error;
-  EXPECT_FALSE(set_track(e[0], 2, "1", error));
+  EXPECT_FALSE(set_track(e[0], 2, "1", &error));
   EXPECT_EQ(error, "effect \"a\" has no track2");
-  EXPECT_FALSE(set_track(e[0], 4, "1", error));
-  EXPECT_TRUE(set_check(e[0], "1", error));
+  EXPECT_FALSE(set_track(e[0], 4, "1", &error));
+  EXPECT_TRUE(set_check(e[0], "1", &error));
   EXPECT_TRUE(e[0].check.value);
-  EXPECT_FALSE(set_check(e[0], "true", error));
+  EXPECT_FALSE(set_check(e[0], "true", &error));
   EXPECT_EQ(error, "check0 (all) takes 0 or 1, not \"true\"");
   EXPECT_TRUE(e[0].check.value);
   std::vector<AnmEffect> bare = parse_ok("@b\n");
-  EXPECT_FALSE(set_check(bare[0], "1", error));
+  EXPECT_FALSE(set_check(bare[0], "1", &error));
   EXPECT_EQ(error, "effect \"b\" has no check0");
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace qiro

@@ -19,6 +19,7 @@
 #include "curve_formats/curve256.h"
 #include "files/paths.h"
 #include "files/replace_files.h"
+#include "tests/support/refusal.h"
 #include "tests/support/temp_folder.h"
 
 namespace qiro {
@@ -46,7 +47,7 @@ const std::string kLook = bytes_of({4, 4, 2, 255, 0, 0, 255, 2, 64, 0, 191, 254,
 
 // Pictures for --fit and --match in a format of the tests' own: "W H\n",
 // then W * H BGRA pixels.
-bool raw_picture(const std::string& path, Image& out, std::string& error) {
+bool raw_picture(const std::string& path, Image& out, std::string* error) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
@@ -54,7 +55,7 @@ bool raw_picture(const std::string& path, Image& out, std::string& error) {
   int w = 0, h = 0, used = 0;
   if (!f || std::sscanf(bytes.c_str(), "%d %d\n%n", &w, &h, &used) != 2 || w <= 0 || h <= 0 ||
       bytes.size() != static_cast<std::size_t>(used) + static_cast<std::size_t>(w) * h * 4) {
-    error = "cannot be read as a picture";
+    *error = "cannot be read as a picture";
     return false;
   }
   out.width = w, out.height = h;
@@ -177,10 +178,10 @@ TEST_P(ConvertRefuses, LeavingTheFolderAsItWas) {
   const auto before = folder();
   const ConvertReport r = run_convert(args, with_pictures());
   EXPECT_EQ(r.exit_code, c.exit_code) << r.text;
-  EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
-  if (c.exit_code == 1) {
-    EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
-  }
+  if (c.exit_code == 1)
+    EXPECT_TRUE(test_support::one_line_saying(r.text, c.says));
+  else  // a usage error brings the usage after its line
+    EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
   EXPECT_EQ(folder(), before);
 }
 

@@ -9,6 +9,7 @@
 #include "curve_formats/acv_curves.h"
 #include "curve_formats/cube_lut.h"
 #include "tests/support/curve_checks.h"
+#include "tests/support/refusal.h"
 
 namespace qiro {
 namespace {
@@ -158,8 +159,7 @@ TEST_P(AcvRefuses, WithOneLineSayingWhy) {
   std::string error;
   const auto& b = GetParam().bytes;
   EXPECT_FALSE(parse_acv(b.data(), b.size(), &look, &error));
-  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_TRUE(test_support::one_line_saying(error, GetParam().says));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,8 +342,7 @@ TEST_P(CubeRefuses, WithOneLineSayingWhy) {
   Curve256 rgb[3];
   std::string error;
   EXPECT_FALSE(cube(GetParam().text, rgb, &error));
-  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_TRUE(test_support::one_line_saying(error, GetParam().says));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/file_info.h"
+#include "files/file_system.h"
 #include "files/paths.h"
 #include "files/read_file.h"
 #include "files/replace_files.h"
@@ -22,6 +23,8 @@ struct PathCase {
   const char* path;
   const char* folder;
   const char* name;
+  const char* stem;
+  const char* extension;
 };
 
 class PathNames : public testing::TestWithParam<PathCase> {};
@@ -30,6 +33,8 @@ TEST_P(PathNames, SplitAtTheLastSeparatorAndJoinBack) {
   const PathCase& c = GetParam();
   EXPECT_EQ(folder_of(c.path), c.folder);
   EXPECT_EQ(name_of(c.path), c.name);
+  EXPECT_EQ(stem_of(c.path), c.stem);
+  EXPECT_EQ(extension_of(c.path), c.extension);
   if (*c.name) {
     EXPECT_EQ(join_path(folder_of(c.path), name_of(c.path)), c.path);
   }
@@ -37,14 +42,28 @@ TEST_P(PathNames, SplitAtTheLastSeparatorAndJoinBack) {
 
 // UTF-8 names whose bytes would hold 0x5C in Shift_JIS stay whole.
 INSTANTIATE_TEST_SUITE_P(Paths, PathNames,
-                         testing::Values(PathCase{"look.acv", "", "look.acv"},
-                                         PathCase{"/tmp/look.acv", "/tmp", "look.acv"},
-                                         PathCase{"/look.acv", "/", "look.acv"},
-                                         PathCase{"a//b/c.cube", "a//b", "c.cube"},
-                                         PathCase{"dir/", "dir", ""},
-                                         PathCase{"/tmp/\xE3\x82\xBD.acv", "/tmp", "\xE3\x82\xBD.acv"},
+                         testing::Values(PathCase{"look.acv", "", "look.acv", "look", ".acv"},
+                                         PathCase{"/tmp/look.acv", "/tmp", "look.acv", "look", ".acv"},
+                                         PathCase{"/look.acv", "/", "look.acv", "look", ".acv"},
+                                         PathCase{"a//b/c.cube", "a//b", "c.cube", "c", ".cube"},
+                                         PathCase{"dir/", "dir", "", "", ""},
+                                         PathCase{"v1.2/notes", "v1.2", "notes", "notes", ""},
+                                         PathCase{"a/x.tar.CUBE", "a", "x.tar.CUBE", "x.tar", ".CUBE"},
+                                         PathCase{"a/.cube", "a", ".cube", "", ".cube"},
+                                         PathCase{"/tmp/\xE3\x82\xBD.acv", "/tmp", "\xE3\x82\xBD.acv", "\xE3\x82\xBD",
+                                                  ".acv"},
                                          PathCase{"\xE8\xA1\xA8\xE7\xA4\xBA/x.cube", "\xE8\xA1\xA8\xE7\xA4\xBA",
-                                                  "x.cube"}));
+                                                  "x.cube", "x", ".cube"}));
+
+TEST(AsciiCase, FoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(equal_ignoring_ascii_case("Look.CUBE", "look.cube"));
+  EXPECT_FALSE(equal_ignoring_ascii_case("look.cube", "look.cub"));
+  EXPECT_FALSE(equal_ignoring_ascii_case("[", "{"));  // next to the letters, 0x20 apart
+  EXPECT_FALSE(equal_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // É and é stay apart
+  EXPECT_TRUE(has_extension("dir.acv/LOOK.Acv", ".acv"));
+  EXPECT_FALSE(has_extension("dir.acv/look", ".acv"));
+  EXPECT_FALSE(has_extension("look.acv.txt", ".acv"));
+}
 
 TEST(JoinPath, OneSeparatorAndNameAloneWithoutAFolder) {
   EXPECT_EQ(join_path("", "a.tcdata"), "a.tcdata");
@@ -164,17 +183,35 @@ TEST_F(ReadFile, FileInfoKnowsFoldersSizesAndOneFileUnderTwoNames) {
   std::ofstream(file, std::ios::binary) << "1234";
   std::ofstream(copy, std::ios::binary) << "1234";
   std::filesystem::create_hard_link(file, link);
-  FileInfo a, b, c, folder, none;
+  FileInfo a, b, c, respelt, folder, none;
   std::string error;
   ASSERT_TRUE(file_info(file, &a, &error) && file_info(link, &b, &error) && file_info(copy, &c, &error));
+  ASSERT_TRUE(file_info(dir_ + "/./pic.png", &respelt, &error));
   ASSERT_TRUE(file_info(dir_, &folder, &error) && file_info(dir_ + "/none/x", &none, &error));
   EXPECT_TRUE(a.exists && !a.folder && a.size == 4);
   EXPECT_TRUE(folder.exists && folder.folder);
   EXPECT_FALSE(none.exists);
   EXPECT_TRUE(same_file(a, b));
-  EXPECT_TRUE(same_file(a, a));
+  EXPECT_TRUE(same_file(a, respelt));
   EXPECT_FALSE(same_file(a, c));
   EXPECT_FALSE(same_file(none, none));
+}
+
+TEST_F(ReadFile, FullPathsTheProgramsFolderAndRemovingAFile) {
+  std::string full, error;
+  ASSERT_TRUE(full_path("look.acv", &full, &error)) << error;
+  EXPECT_EQ(full, join_path(std::filesystem::current_path().string(), "look.acv"));
+  FileInfo program;
+  ASSERT_TRUE(file_info(join_path(program_folder(), "files_test"), &program, &error) && program.exists);
+
+  const std::string file = dir_ + "/gone.tcdata";
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(remove_file(file, &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(remove_file(file, &error)) << "nothing of that name is no error";
+  EXPECT_FALSE(remove_file(dir_, &error));  // a folder stays, with the reason
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_));
 }
 
 }  // namespace

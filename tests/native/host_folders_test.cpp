@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro {
 namespace {
 
 struct Layout {
@@ -37,19 +37,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptPathTest, OwnFolderOrTheScriptFolderAboveIt) {
   std::string folder, error;
-  ASSERT_TRUE(script_path_of("/h/script/sub/@e.anm", ScriptPathReading::own_folder, folder, error));
+  ASSERT_TRUE(script_path_of("/h/script/sub/@e.anm", ScriptPathReading::own_folder, folder, &error));
   EXPECT_EQ(folder, "/h/script/sub");
-  ASSERT_TRUE(script_path_of("/h/script/sub/@e.anm", ScriptPathReading::script_folder, folder, error));
+  ASSERT_TRUE(script_path_of("/h/script/sub/@e.anm", ScriptPathReading::script_folder, folder, &error));
   EXPECT_EQ(folder, "/h/script");
-  ASSERT_TRUE(script_path_of("/h/Script/@e.anm", ScriptPathReading::script_folder, folder, error));
+  ASSERT_TRUE(script_path_of("/h/Script/@e.anm", ScriptPathReading::script_folder, folder, &error));
   EXPECT_EQ(folder, "/h/Script");
-  ASSERT_TRUE(script_path_of("/h/other/@e.anm", ScriptPathReading::own_folder, folder, error));
+  ASSERT_TRUE(script_path_of("/h/other/@e.anm", ScriptPathReading::own_folder, folder, &error));
   EXPECT_EQ(folder, "/h/other");
   for (const char* file : {"/h/other/@e.anm", "/h/script/a/b/@e.anm", "@e.anm"}) {
-    EXPECT_FALSE(script_path_of(file, ScriptPathReading::script_folder, folder, error)) << file;
+    EXPECT_FALSE(script_path_of(file, ScriptPathReading::script_folder, folder, &error)) << file;
     EXPECT_EQ(error, "is neither in a folder named script nor in one below it, so no script folder is known");
   }
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace qiro

@@ -12,6 +12,7 @@
 #include "curve_formats/cube_tables.h"
 #include "curve_formats/nearest_curves.h"
 #include "tests/support/curve_checks.h"
+#include "tests/support/refusal.h"
 
 namespace qiro {
 namespace {
@@ -79,7 +80,7 @@ TEST(Cube3D, ReadsEntriesRedFastestWithRangesAndShaper) {
 struct BadTable {
   const char* name;
   std::string text;
-  const char* message;  // part of the error
+  const char* says;
 };
 
 class Cube3DRefuses : public testing::TestWithParam<BadTable> {};
@@ -88,8 +89,7 @@ TEST_P(Cube3DRefuses, WithOneLineSayingWhy) {
   CubeTables t;
   std::string error;
   EXPECT_FALSE(read_cube_tables(GetParam().text.data(), GetParam().text.size(), CubeWanted::three_d, &t, &error));
-  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_TRUE(test_support::one_line_saying(error, GetParam().says));
 }
 
 std::string entries(int count) {

@@ -1,4 +1,5 @@
 #include "preview/command_line.h"
+#include "tests/support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace preview {
+namespace qiro::preview {
 namespace {
 
 CommandLine parse_ok(const std::vector<std::string>& args) {
   CommandLine c;
   std::string error;
-  EXPECT_TRUE(parse_command_line(args, c, error)) << error;
+  EXPECT_TRUE(parse_command_line(args, c, &error)) << error;
   return c;
 }
 
@@ -43,6 +44,12 @@ TEST(PreviewCommandLine, ReadsEveryOption) {
   EXPECT_TRUE(c.picture.empty());
 }
 
+// A picture whose name starts with '-' is given after "--"; "-" alone is a name.
+TEST(PreviewCommandLine, ArgumentsAfterDoubleDashArePictures) {
+  EXPECT_EQ(parse_ok({"--", "--help.png"}).picture, "--help.png");
+  EXPECT_EQ(parse_ok({"-"}).picture, "-");
+}
+
 TEST(PreviewCommandLine, HelpStopsTheReading) {
   for (const char* help : {"--help", "-h", "/?"}) EXPECT_TRUE(parse_ok({"pic.png", help, "--bogus"}).help) << help;
 }
@@ -57,9 +64,8 @@ class PreviewCommandLineRefuses : public ::testing::TestWithParam<Refusal> {};
 TEST_P(PreviewCommandLineRefuses, WithALineThatSaysWhy) {
   CommandLine c;
   std::string error;
-  EXPECT_FALSE(parse_command_line(GetParam().args, c, error));
-  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_FALSE(parse_command_line(GetParam().args, c, &error));
+  EXPECT_TRUE(test_support::one_line_saying(error, GetParam().says));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,4 +117,4 @@ TEST(PreviewCommandLine, TheUsageAndBothReadmesNameTheSameOptions) {
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace qiro::preview

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/utf16.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 void check_file_dialog(const DialogSeen& d, const char* title_utf8) {
   CHECK(d.owner == host.settings);
-  CHECK_WEQ(d.title, shown(cp932(title_utf8)));
+  CHECK_EQ(d.title, qiro::to_utf8(shown(cp932(title_utf8))));
   CHECK_EQ(d.filter.size(), size_t{2});
   if (d.filter.size() == 2) {
-    CHECK_WEQ(d.filter[0], shown(cp932("トーンカーブデータ(*.tcdata)")));
-    CHECK_WEQ(d.filter[1], shown(cp932("すべてのファイル(*.*)")));
+    CHECK_EQ(d.filter[0], qiro::to_utf8(shown(cp932("トーンカーブデータ(*.tcdata)"))));
+    CHECK_EQ(d.filter[1], qiro::to_utf8(shown(cp932("すべてのファイル(*.*)"))));
   }
   CHECK_EQ(d.filter_selected, 0);
 }

@@ -72,7 +72,7 @@ void init_creates_disabled_panel() {
   CHECK(wc.lpszMenuName == nullptr);
   CHECK_EQ(static_cast<std::uint32_t>(GetWindowLongA(p, GWL_STYLE)), 0x58800000u);
   CHECK_EQ(static_cast<std::uint32_t>(GetWindowLongA(p, GWL_EXSTYLE)), 0x200u);
-  CHECK_EQ(GetWindowLongA(p, GWL_ID), EDITOR_ID);
+  CHECK_EQ(GetWindowLongA(p, GWL_ID), 12345);  // the specified id, written out
   CHECK(GetParent(p) == host.settings);
   char title[16] = "x";
   GetWindowTextA(p, title, sizeof title);
@@ -205,8 +205,8 @@ void buttons_need_a_file_being_edited() {
   auto wndproc = [](WPARAM wp) {
     return host.fp.func_WndProc(host.settings, WM_COMMAND, wp, 0, host.editp(), &host.fp);
   };
-  CHECK_EQ(wndproc(EDITOR_ID), TRUE);  // also while no file is being edited
-  CHECK_EQ(wndproc(0x00010000u | EDITOR_ID), TRUE);
+  CHECK_EQ(wndproc(12345), TRUE);  // also while no file is being edited
+  CHECK_EQ(wndproc(0x00010000u | 12345), TRUE);
   CHECK_EQ(host.is_editing_calls, calls);
   host.editing = true;
   CHECK_EQ(wndproc(12006 + 0x10000), TRUE);  // the reset button, high word ignored

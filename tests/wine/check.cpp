@@ -17,7 +17,8 @@ void fail(const char* file, int line, const std::string& what) {
   }
 }
 
-void run_case(const char* name, void (*fn)()) {
+void run_case(const std::string& name_text, const std::function<void()>& fn) {
+  const char* name = name_text.c_str();
   case_failures = 0;
   std::printf("-- %s\n", name);
   std::fflush(stdout);

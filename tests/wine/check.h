@@ -1,11 +1,12 @@
-// A few named test cases with a closing "N passed, N failed" line, for the
-// stand-in host (which cannot use GoogleTest: it runs under Wine, with one
-// module instance shared by all its cases, in a fixed order).
+// Named test cases with a closing "N passed, N failed" line, for every Wine
+// test program (which cannot use GoogleTest: the stand-in host runs under
+// Wine, with one module instance shared by all its cases, in a fixed order).
 #ifndef QIRO_TESTS_WINE_CHECK_H
 #define QIRO_TESTS_WINE_CHECK_H
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -13,7 +14,7 @@ namespace standin {
 
 void fail(const char* file, int line, const std::string& what);
 // Runs one case; prints PASS or FAIL with the case's failed checks.
-void run_case(const char* name, void (*fn)());
+void run_case(const std::string& name, const std::function<void()>& fn);
 // Prints the closing line; the process's exit code.
 int finish();
 

@@ -7,7 +7,6 @@
 // UTF-8 here and goes to the system through the wide calls.
 //
 //   convert_drop_test CONVERTER_EXE [--cp932]   (--cp932: check that Wine runs with code page 932)
-#include <objbase.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -426,8 +425,8 @@ void dropped_3d_table_asks_before_writing_the_nearest_curves() {
 
 // w x h pixels whose channels run through every level (for 256 pixels or
 // more), each in an order of its own, through `f`.
-preview::Image picture(int w, int h, int (*f)(int)) {
-  preview::Image p;
+qiro::Image picture(int w, int h, int (*f)(int)) {
+  qiro::Image p;
   p.width = w, p.height = h;
   for (int i = 0; i < w * h; ++i)
     p.bgra.insert(p.bgra.end(), {static_cast<std::uint8_t>(f((i * 101 + 7) & 255)),
@@ -440,8 +439,8 @@ void pictures_give_fitted_and_matched_curves() {
   clear_folder();
   int (*curve)(int) = [](int i) { return i < 64 ? 0 : i < 192 ? 2 * (i - 64) : 255; };
   std::string why;
-  auto png = [&why](const std::string& file, const preview::Image& image) {
-    return preview::save_picture(file, preview::PictureFormat::png, image, why);
+  auto png = [&why](const std::string& file, const qiro::Image& image) {
+    return qiro::save_picture(file, qiro::PictureFormat::png, image, &why);
   };
   CHECK(png(path("before.png"), picture(32, 24, [](int i) { return i; })));
   CHECK(png(path("after.png"), picture(32, 24, curve)));
@@ -520,7 +519,7 @@ int main(int argc, char** argv) {
   standin::run_case("a_blocked_last_output_changes_nothing", a_blocked_last_output_changes_nothing);
   standin::run_case("dropped_3d_table_asks_before_writing_the_nearest_curves",
                     dropped_3d_table_asks_before_writing_the_nearest_curves);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const qiro::ImagingSession imaging;
   standin::run_case("pictures_give_fitted_and_matched_curves", pictures_give_fitted_and_matched_curves);
   clear_folder();
   RemoveDirectoryW(to_utf16(dir).c_str());

@@ -12,15 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver/dialog_driver.h"
 #include "tests/wine/check.h"
-#include "tests/wine/dialog_driver.h"
 #include "tests/wine/lua_face.h"
 #include "tests/wine/panel_pixels.h"
 #include "tests/wine/stand_in_host.h"
 
 namespace standin {
 
-constexpr int EDITOR_ID = 12345;
+using qiro::DialogKind;
+using qiro::DialogSeen;
+using qiro::DialogStep;
+using qiro::dialogs;
+
 constexpr int BANK_BYTES = 51 * 256;
 constexpr int PROJECT_BYTES = 50 * 256;
 

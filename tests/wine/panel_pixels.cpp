@@ -2,19 +2,15 @@
 
 #include <cstring>
 
+#include "image/bitmap_header.h"
+
 namespace standin {
 
 PanelPixels read_panel(HWND panel) {
   PanelPixels out;
   HDC dc = GetDC(panel);
   if (!dc) return out;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = PanelPixels::width;
-  bi.bmiHeader.biHeight = -PanelPixels::height;  // top-down
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bi = qiro::top_down_bgra_header(PanelPixels::width, PanelPixels::height);
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   HDC mem = CreateCompatibleDC(dc);

@@ -2,18 +2,16 @@
 
 #include <cstring>
 
+#include "files/utf16.h"
+
 namespace standin {
 
 StandInHost host;
 
+// The tests hold paths in the ANSI code page, as the module does.
 std::string StandInHost::load(const std::string& module_path) {
-  module = LoadLibraryA(module_path.c_str());
-  if (!module) return "LoadLibrary " + module_path + " failed: " + std::to_string(GetLastError());
-  using GetTable = FILTER_DLL*(__stdcall*)();
-  auto get = reinterpret_cast<GetTable>(reinterpret_cast<void*>(GetProcAddress(module, "GetFilterTable")));
-  if (!get) return "no export GetFilterTable";
-  table = get();
-  return table ? "" : "GetFilterTable returned null";
+  std::string error;
+  return FilterHost::load(qiro::code_page_to_utf8(CP_ACP, module_path), &error) ? "" : error;
 }
 
 BOOL __cdecl StandInHost::is_editing(void* editp) {
@@ -36,11 +34,11 @@ LRESULT CALLBACK StandInHost::owner_proc(HWND hwnd, UINT message, WPARAM wparam,
 }
 
 LRESULT CALLBACK StandInHost::settings_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!host.forwarding_) return DefWindowProcA(hwnd, message, wparam, lparam);
+  if (!host.attached()) return DefWindowProcA(hwnd, message, wparam, lparam);
   // The panel sends from the same thread; the tests never send this command themselves.
   const bool from_panel = message == WM_COMMAND && wparam == 12345 && lparam == 0;
   if (from_panel && host.snapshot_on_notify) host.notify_pixels = read_panel(host.panel());
-  const BOOL result = host.fp.func_WndProc(hwnd, message, wparam, lparam, host.editp(), &host.fp);
+  const BOOL result = host.forward(hwnd, message, wparam, lparam, host.editp());
   if (from_panel) {
     ++host.notifications;
     if (result == TRUE) ++host.notifications_true;
@@ -82,24 +80,9 @@ std::string StandInHost::create_windows() {
 }
 
 void StandInHost::attach_instance() {
-  // The instance record: the descriptor, then the host's fields.
-  fp = FILTER{};
-  static_cast<FILTER_DLL&>(fp) = *table;
-  fp.track = track;
-  fp.check = check;
   for (void*& slot : exfunc_slots) slot = reinterpret_cast<void*>(&wrong_slot);
   exfunc_slots[4] = reinterpret_cast<void*>(&is_editing);
-  fp.exfunc = reinterpret_cast<EXFUNC*>(exfunc_slots);
-  fp.hwnd = settings;
-  fp.dll_hinst = module;
-  forwarding_ = true;
-}
-
-void StandInHost::unload() {
-  forwarding_ = false;
-  FreeLibrary(module);
-  module = nullptr;
-  table = nullptr;
+  attach({track, check, reinterpret_cast<EXFUNC*>(exfunc_slots), settings});
 }
 
 void StandInHost::mouse(UINT message, int x, int y, WPARAM keys) {

@@ -1,9 +1,8 @@
-// What the video editing host does with the filter, played by us: load the
-// module, take its descriptor, build the FILTER instance (a copy of the
-// descriptor plus the host's own fields: track values, an EXFUNC table
-// whose is_editing we answer, a settings window with an owner window, the
-// module handle), and hand every message of the settings window to
-// func_WndProc.
+// What the video editing host does with the filter, played by us over the
+// product's host-side library (filter_host/): the host's own fields (track
+// values, an EXFUNC table whose is_editing we answer, a settings window
+// with an owner window), what the settings window saw, and the mouse and
+// button input a user would give.
 #ifndef QIRO_TESTS_WINE_STAND_IN_HOST_H
 #define QIRO_TESTS_WINE_STAND_IN_HOST_H
 
@@ -13,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.h"
+#include "filter_host/filter_host.h"
 #include "tests/wine/panel_pixels.h"
 
 namespace standin {
@@ -24,26 +23,21 @@ struct KeySeen {
   LPARAM lparam;
 };
 
-class StandInHost {
+class StandInHost : public qiro::FilterHost {
  public:
   static constexpr int SETTINGS_CLIENT_W = 320;
   static constexpr int SETTINGS_CLIENT_H = 480;
 
-  // LoadLibrary and GetFilterTable; empty on success, else what failed.
+  // LoadLibrary of the path (ANSI code page) and GetFilterTable; empty on
+  // success, else what failed.
   std::string load(const std::string& module_path);
+  using FilterHost::unload;
   // The owner and settings windows, and the FILTER instance built from the
   // descriptor. Messages reach func_WndProc from here on.
   std::string create_windows();
   // The FILTER instance built anew from the loaded module's descriptor (after
   // a reload); messages reach func_WndProc from here on.
   void attach_instance();
-  // The end of a host session: no more messages to the filter, then
-  // FreeLibrary. load() starts the next one.
-  void unload();
-
-  HMODULE module = nullptr;
-  FILTER_DLL* table = nullptr;
-  FILTER fp{};
 
   // The host's own data behind fp.
   int track[1] = {1};
@@ -87,7 +81,6 @@ class StandInHost {
   static LRESULT CALLBACK owner_proc(HWND, UINT, WPARAM, LPARAM);
   static BOOL __cdecl is_editing(void* editp);
   static BOOL __cdecl wrong_slot(void*);
-  bool forwarding_ = false;
 };
 
 extern StandInHost host;

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tone_map/tone_map_paths.h"
 #include "tests/support/tone_map_checks.h"
+#include "tests/wine/check.h"
+#include "tone_map/tone_map_paths.h"
 
 // Calls fn(arg) with the stack pointer `offset` bytes below a 64-byte
 // boundary before the argument is pushed.
@@ -34,21 +35,15 @@ namespace {
 using qiro::Kernel;
 namespace checks = qiro::test_support;
 
-int failures = 0;
-
-void report(const std::string& what, const std::string& diff) {
-  if (diff.empty()) {
-    std::printf("ok   %s\n", what.c_str());
-  } else {
-    std::printf("FAIL %s: %s\n", what.c_str(), diff.c_str());
-    ++failures;
-  }
+// A comparison's difference as a failed check, named.
+void check_same(const char* what, const std::string& diff) {
+  CHECK_MSG(diff.empty() ? diff : std::string(what) + ": " + diff);
 }
 
-void check_all(const std::string& name, const checks::MapFn& map) {
-  report(name + " random buffers", checks::random_buffers(map));
-  report(name + " every value", checks::every_value(map));
-  report(name + " curves in pixels", checks::curves_in_pixels(map));
+void check_all(const checks::MapFn& map) {
+  check_same("random buffers", checks::random_buffers(map));
+  check_same("every value", checks::every_value(map));
+  check_same("curves in pixels", checks::curves_in_pixels(map));
 }
 
 checks::MapFn forced(const Kernel& kernel) {
@@ -71,15 +66,16 @@ void random_buffers_entry(void* run) {
 
 int main() {
   std::printf("dispatched kernel: %s\n", qiro::dispatched_kernel().name);
-  for (const Kernel* kernel : qiro::runnable_kernels()) check_all(kernel->name, forced(*kernel));
-  check_all("dispatched", qiro::map_pixels);
   for (const Kernel* kernel : qiro::runnable_kernels())
-    for (unsigned offset = 0; offset < 64; offset += 4) {
-      Run run{forced(*kernel), ""};
-      call_at_stack_offset(random_buffers_entry, &run, offset);
-      if (!run.diff.empty())
-        report(std::string(kernel->name) + " at stack offset " + std::to_string(offset), run.diff);
-    }
-  std::printf("%s\n", failures ? "FAILED" : "all kernels match the reference");
-  return failures ? 1 : 0;
+    standin::run_case(kernel->name, [kernel] { check_all(forced(*kernel)); });
+  standin::run_case("dispatched", [] { check_all(qiro::map_pixels); });
+  for (const Kernel* kernel : qiro::runnable_kernels())
+    standin::run_case(std::string(kernel->name) + " at every 4-byte stack offset", [kernel] {
+      for (unsigned offset = 0; offset < 64; offset += 4) {
+        Run run{forced(*kernel), ""};
+        call_at_stack_offset(random_buffers_entry, &run, offset);
+        check_same(("at stack offset " + std::to_string(offset)).c_str(), run.diff);
+      }
+    });
+  return standin::finish();
 }

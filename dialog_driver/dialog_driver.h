@@ -3,31 +3,34 @@
 // visible, enabled window of class #32770 on this thread and carries out
 // the next scripted step on it (file name into control 0x47C and OK, or
 // Cancel, or Yes/No/OK on a message box). Anything unscripted is recorded
-// as an error and dismissed, so a test never hangs on a dialog.
-#ifndef QIRO_TESTS_WINE_DIALOG_DRIVER_H
-#define QIRO_TESTS_WINE_DIALOG_DRIVER_H
+// as an error and dismissed, so an unattended run (the preview's scripted
+// session, the tests) never hangs on a dialog.
+#ifndef QIRO_DIALOG_DRIVER_DIALOG_DRIVER_H
+#define QIRO_DIALOG_DRIVER_DIALOG_DRIVER_H
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-namespace standin {
+namespace qiro {
 
 enum class DialogKind { file, yes_no, ok_only };
 
 struct DialogStep {
   DialogKind kind;
   int button;        // IDOK, IDCANCEL, IDYES, IDNO
-  std::string path;  // typed into the file name field before IDOK
+  // Typed into the file name field before IDOK: in the ANSI code page, as
+  // the module's own dialogs take names.
+  std::string path;
 };
 
 // What a dialog looked like when a step acted on it.
 struct DialogSeen {
   DialogKind kind;
   HWND owner;
-  std::wstring title;                  // as the system shows it
-  std::vector<std::wstring> filter;    // the file type list as shown
+  std::string title;                // as the system shows it, UTF-8
+  std::vector<std::string> filter;  // the file type list as shown
   int filter_selected = -1;
 };
 
@@ -51,6 +54,6 @@ class DialogDriver {
 
 extern DialogDriver dialogs;
 
-}  // namespace standin
+}  // namespace qiro
 
 #endif

@@ -1,6 +1,8 @@
-#include "tests/wine/dialog_driver.h"
+#include "dialog_driver/dialog_driver.h"
 
-namespace standin {
+#include "files/window_text.h"
+
+namespace qiro {
 
 DialogDriver dialogs;
 
@@ -39,18 +41,10 @@ void press(HWND dlg, int button) {
 }
 
 DialogSeen describe(HWND dlg, DialogKind kind) {
-  DialogSeen s{kind, GetWindow(dlg, GW_OWNER), L"", {}, -1};
-  wchar_t title[256] = L"";
-  GetWindowTextW(dlg, title, 256);
-  s.title = title;
+  DialogSeen s{kind, GetWindow(dlg, GW_OWNER), window_text(dlg), {}, -1};
   if (HWND types = GetDlgItem(dlg, FILE_TYPE_LIST)) {
-    const int n = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n && i < 16; ++i) {
-      wchar_t text[512] = L"";
-      if (SendMessageW(types, CB_GETLBTEXTLEN, i, 0) < 500)
-        SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-      s.filter.push_back(text);
-    }
+    const int n = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n && i < 16; ++i) s.filter.push_back(combo_item_text(types, i));
     s.filter_selected = static_cast<int>(SendMessageA(types, CB_GETCURSEL, 0, 0));
   }
   return s;
@@ -97,4 +91,4 @@ void DialogDriver::poll() {
   press(dlg, step.button);
 }
 
-}  // namespace standin
+}  // namespace qiro
