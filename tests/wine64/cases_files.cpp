@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/wine/dialog_driver.h"
+#include "dialog_driver/dialog_driver.h"
 #include "tests/wine64/cases.h"
 
 namespace host2 {
@@ -21,9 +21,9 @@ std::string temp_file(const char* name) {
 
 // Clicks the button and answers its file dialog with the path.
 std::string through_dialog(int button, const std::string& path) {
-  standin::dialogs.arm({{standin::DialogKind::file, IDOK, path}});
+  qiro::dialogs.arm({{qiro::DialogKind::file, IDOK, path}});
   window().click_button(button);
-  return standin::dialogs.disarm();
+  return qiro::dialogs.disarm();
 }
 
 }  // namespace
