@@ -1,12 +1,13 @@
 // The 32-bit kernel under Wine (which runs the real CPU instructions): every
-// kernel this CPU can run, and the dispatch, against the reference loop; and
-// each kernel entered with the stack at every 4-byte offset, since 32-bit
-// Windows promises only 4-byte stack alignment.
+// kernel this CPU can run, and the dispatch, against the reference loop,
+// with every subset of the curves the identity; and each kernel entered
+// with the stack at every 4-byte offset, since 32-bit Windows promises only
+// 4-byte stack alignment.
 #include <cstdio>
 #include <string>
 
-#include "tone_map/tone_map_paths.h"
 #include "tests/support/tone_map_checks.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 // Calls fn(arg) with the stack pointer `offset` bytes below a 64-byte
 // boundary before the argument is pushed.
@@ -49,11 +50,14 @@ void check_all(const std::string& name, const checks::MapFn& map) {
   report(name + " random buffers", checks::random_buffers(map));
   report(name + " every value", checks::every_value(map));
   report(name + " curves in pixels", checks::curves_in_pixels(map));
+  for (unsigned identity_curves = 1; identity_curves < 16; ++identity_curves)
+    report(name + " identity curves " + std::to_string(identity_curves),
+           checks::random_buffers(map, identity_curves));
 }
 
 checks::MapFn forced(const Kernel& kernel) {
   return [&kernel](std::uint8_t* p, std::uint32_t n, const qiro::PixelCurves& c) {
-    qiro::map_pixels_with(kernel, p, n, c);
+    qiro::kernel_testing::map_pixels_with(kernel, p, n, c);
   };
 }
 
@@ -70,10 +74,10 @@ void random_buffers_entry(void* run) {
 }  // namespace
 
 int main() {
-  std::printf("dispatched kernel: %s\n", qiro::dispatched_kernel().name);
-  for (const Kernel* kernel : qiro::runnable_kernels()) check_all(kernel->name, forced(*kernel));
+  std::printf("dispatched kernel: %s\n", qiro::kernel_testing::dispatched_kernel().name);
+  for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels()) check_all(kernel->name, forced(*kernel));
   check_all("dispatched", qiro::map_pixels);
-  for (const Kernel* kernel : qiro::runnable_kernels())
+  for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
     for (unsigned offset = 0; offset < 64; offset += 4) {
       Run run{forced(*kernel), ""};
       call_at_stack_offset(random_buffers_entry, &run, offset);
