@@ -130,9 +130,10 @@ QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], unsigned plan
 
 constexpr unsigned VECTOR_PIXELS = 8;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
-// Bytes ahead of the block being mapped, for each kernel (0: none), the
-// fastest at 1920x1080 and 3840x2160 of the distances tried (README.md).
-constexpr std::size_t AVX2_PREFETCH_BYTES = 1024;
+// Bytes ahead of the block being mapped, for each kernel (0: none): of 0,
+// 512, 1024, 2048, 4096 and 8192, the fastest at 1920x1080 and 3840x2160
+// with four curves and with alpha the identity, on AMD Zen 3 (README.md).
+constexpr std::size_t AVX2_PREFETCH_BYTES = 2048;
 constexpr std::size_t HYBRID_PREFETCH_BYTES = 1024;
 // Where aligned copies of the curves, and up to 7 pixels of the scalar loop
 // to align the pixels, pay off.

@@ -104,11 +104,11 @@ QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], unsigned plan
 
 constexpr unsigned VECTOR_PIXELS = 16;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
-// Bytes ahead of the block being mapped. Without a prefetch, frame-sized
-// buffers ran 40% slower: the permutes fill the out-of-order window, so the
-// loads' misses are not overlapped enough. 8192 was the fastest distance at
-// 3840x2160 on a Zen 5 class CPU (1024 had cost time there); no CPU with
-// VBMI was at hand to measure it again (README.md).
+// Bytes ahead of the block being mapped. The permutes fill the out-of-order
+// window, so the loads' misses need help to overlap: at 3840x2160 on a Zen 5
+// class CPU, none took 0.084 ns per pixel, 1024 bytes 0.095, 4096 0.080 and
+// 8192 0.073 (as fast as an XOR pass with that prefetch). Measured on that
+// machine only: no CPU with VBMI was at hand to measure it again.
 constexpr std::size_t AVX512_PREFETCH_BYTES = 8192;
 
 }  // namespace

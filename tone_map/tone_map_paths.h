@@ -33,14 +33,18 @@ constexpr std::uint32_t NO_PLANE_SKIP = UINT32_MAX;
 // kernel starts to beat the entries before it (benchmarked from 1 to 1024
 // pixels): the vector kernels first load or broadcast their curves, the
 // portable one fills 4 KB of tables. Each skip_min_count is where finding
-// one identity curve (256 bytes compared) costs less than its plane's
-// lookups save, measured 32-bit under Wine (see README.md).
+// the identity curves (up to 1 KB compared, 25-60 ns) starts to cost less
+// than the lookups it saves with alpha the identity: measured 32-bit under
+// Wine for the AVX2 kernel (break-even between 256 and 384 pixels) and at
+// once for the two that start from 1024 and 2048. The VBMI kernel could not
+// be measured here; at about a tenth of the AVX2 kernel's time per pixel,
+// its break-even lies about ten times further (README.md).
 inline constexpr Kernel KERNELS[] = {
     {"scalar", map_pixels_scalar, 0, NO_PLANE_SKIP, 0},
     {"portable", map_pixels_portable, 1024, 1024, 0},
-    {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 256, FEATURE_AVX2},
+    {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 384, FEATURE_AVX2},
     {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2},
-    {"avx512vbmi", map_pixels_avx512vbmi, 16, 256, FEATURE_AVX512VBMI},
+    {"avx512vbmi", map_pixels_avx512vbmi, 16, 4096, FEATURE_AVX512VBMI},
 };
 constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
 

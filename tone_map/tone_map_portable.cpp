@@ -34,9 +34,11 @@ inline std::uint32_t map_planes(const WordTables& t, std::uint32_t w) {
 }
 
 constexpr unsigned BLOCK = 16;  // pixels per unrolled step
-// Bytes ahead of the pixels being mapped. Without a prefetch, frame-sized
-// buffers ran up to twice as slow; see README.md for the distances tried.
-constexpr std::size_t PORTABLE_PREFETCH_BYTES = 1024;
+// Bytes ahead of the pixels being mapped (0: none). Frame-sized buffers
+// once ran up to twice as slow without; on AMD Zen 3 every distance tried
+// was within 3% of none, 512 the one a little ahead at 3840x2160
+// (README.md).
+constexpr std::size_t PORTABLE_PREFETCH_BYTES = 512;
 
 template <bool Prefetch, unsigned Planes>
 __attribute__((always_inline)) inline void map_all(std::uint8_t* pixels, std::uint32_t count,
@@ -46,7 +48,7 @@ __attribute__((always_inline)) inline void map_all(std::uint8_t* pixels, std::ui
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
   for (; n >= BLOCK; n -= BLOCK, p += 4 * BLOCK) {
-    if (Prefetch) __builtin_prefetch(prefetch_address(p, PORTABLE_PREFETCH_BYTES), 1);
+    if (Prefetch && PORTABLE_PREFETCH_BYTES != 0) __builtin_prefetch(prefetch_address(p, PORTABLE_PREFETCH_BYTES), 1);
 #pragma GCC unroll 16
     for (unsigned j = 0; j < BLOCK; ++j) store_word(p + 4 * j, map_planes<Planes>(t, load_word(p + 4 * j)));
   }
