@@ -108,19 +108,29 @@ struct NoScalarWork {
   void operator()(unsigned) const {}
 };
 
+// The planes to look up: Known when the compiler is to see them (all four,
+// or alpha left out, the commonest), else (Known 0) those of `bits`. A
+// branch on bits around each lookup made GCC keep the block's vectors in
+// memory, 15% slower at 8x8 through Lua.
+template <unsigned Known>
+struct PlaneSet {
+  unsigned bits = Known;
+  bool has(unsigned k) const { return ((Known != 0 ? Known : bits) >> k & 1u) != 0; }
+};
+
 // 32 pixels in four vectors; after the transposition v[k] holds byte k of
-// every pixel, so it needs curve k alone, and only if k is among the planes
-// (a branch the same way in every block). between(k) runs after plane k's
-// lookup, in the source, where its work overlaps the next plane's.
-template <class Between = NoScalarWork>
-QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], unsigned planes, __m256i (&v)[4],
+// every pixel, so it needs curve k alone, and only if k is among the planes.
+// between(k) runs after plane k's lookup, in the source, where its work
+// overlaps the next plane's.
+template <class Planes, class Between = NoScalarWork>
+QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], Planes planes, __m256i (&v)[4],
                                 Between between = {}) {
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned k = 0; k < 4; ++k) {
-    if (planes >> k & 1u) v[k] = lookup(c[k], v[k]);
+    if (planes.has(k)) v[k] = lookup(c[k], v[k]);
     between(k);
   }
   transpose_dwords(v);
@@ -165,9 +175,10 @@ struct AlignedCurves {
   alignas(64) std::uint8_t byte[4][256];
 };
 
-QIRO_AVX2 inline void copy_curves(AlignedCurves& a, const std::uint8_t* (&c)[4], unsigned planes) {
+template <class Planes>
+QIRO_AVX2 inline void copy_curves(AlignedCurves& a, const std::uint8_t* (&c)[4], Planes planes) {
   for (unsigned k = 0; k < 4; ++k)
-    if (planes >> k & 1u) {
+    if (planes.has(k)) {
       std::memcpy(a.byte[k], c[k], 256);
       c[k] = a.byte[k];
     }
@@ -194,7 +205,8 @@ QIRO_AVX2 inline void fill_word_tables(WordTables& t, const std::uint8_t* const 
 }
 
 // Blocks of 32, then the last pixels: masked if there are enough of them.
-QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], unsigned planes, std::uint8_t* p,
+template <class Planes>
+QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], Planes planes, std::uint8_t* p,
                                  std::uint32_t n, const PixelCurves& curves) {
   for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
     __m256i v[4];
@@ -206,7 +218,7 @@ QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], unsigned pla
     for (unsigned j = 0; j < 4; ++j) _mm256_storeu_si256(static_cast<__m256i*>(vector_address(p, j)), v[j]);
   }
   if (n < AVX2_MIN_COUNT) {
-    map_pixels_scalar(p, n, curves, planes);
+    map_pixels_scalar(p, n, curves, ALL_PLANES);
   } else {
     // Lane i of vector j holds pixel 8j + i; only those below n are touched.
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -222,10 +234,12 @@ QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], unsigned pla
   }
 }
 
-}  // namespace
+// Inlined into the entry points: one call, as before the planes were known.
+#define QIRO_INLINE __attribute__((always_inline)) inline
 
-QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
-                                                const PixelCurves& curves, unsigned planes) {
+template <class Planes>
+QIRO_AVX2 QIRO_INLINE void map_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
+                                         Planes planes) {
   const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
@@ -238,17 +252,18 @@ QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint3
   map_blocks(c, planes, p, n, curves);
 }
 
-QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count,
-                                                       const PixelCurves& curves, unsigned planes) {
+template <class Planes>
+QIRO_AVX2 QIRO_INLINE void map_hybrid(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
+                                           Planes planes) {
   const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
   AlignedCurves aligned;
+  copy_curves(aligned, c, planes);
   // The word tables look up every plane (those of identity curves hold the
-  // identity), so they are filled from the curves as given.
+  // identity).
   WordTables t;
   fill_word_tables(t, c);
-  copy_curves(aligned, c, planes);
   align_pixels(p, n, curves);
   for (; n >= HYBRID_BLOCK_PIXELS; n -= HYBRID_BLOCK_PIXELS, p += 4 * HYBRID_BLOCK_PIXELS) {
     __m256i v[4];
@@ -267,5 +282,32 @@ QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2_hybrid(std::uint8_t* pixels, std
   }
   map_blocks(c, planes, p, n, curves);
 }
+
+constexpr unsigned ALPHA_KEPT = ALL_PLANES & ~8u;
+
+}  // namespace
+
+// One loop for all four planes, one for alpha kept, one for the rest.
+QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
+                                                const PixelCurves& curves, unsigned planes) {
+  if (planes == ALL_PLANES)
+    map_avx2(pixels, count, curves, PlaneSet<ALL_PLANES>{});
+  else if (planes == ALPHA_KEPT)
+    map_avx2(pixels, count, curves, PlaneSet<ALPHA_KEPT>{});
+  else
+    map_avx2(pixels, count, curves, PlaneSet<0>{planes});
+}
+
+QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count,
+                                                       const PixelCurves& curves, unsigned planes) {
+  if (planes == ALL_PLANES)
+    map_hybrid(pixels, count, curves, PlaneSet<ALL_PLANES>{});
+  else if (planes == ALPHA_KEPT)
+    map_hybrid(pixels, count, curves, PlaneSet<ALPHA_KEPT>{});
+  else
+    map_hybrid(pixels, count, curves, PlaneSet<0>{planes});
+}
+
+#undef QIRO_INLINE
 
 }  // namespace qiro
