@@ -108,16 +108,6 @@ struct NoScalarWork {
   void operator()(unsigned) const {}
 };
 
-// The planes to look up: Known when the compiler is to see them (all four,
-// or alpha left out, the commonest), else (Known 0) those of `bits`. A
-// branch on bits around each lookup made GCC keep the block's vectors in
-// memory, 15% slower at 8x8 through Lua.
-template <unsigned Known>
-struct PlaneSet {
-  unsigned bits = Known;
-  bool has(unsigned k) const { return ((Known != 0 ? Known : bits) >> k & 1u) != 0; }
-};
-
 // 32 pixels in four vectors; after the transposition v[k] holds byte k of
 // every pixel, so it needs curve k alone, and only if k is among the planes.
 // between(k) runs after plane k's lookup, in the source, where its work
@@ -239,7 +229,7 @@ QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], Planes plane
 
 template <class Planes>
 QIRO_AVX2 QIRO_INLINE void map_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
-                                         Planes planes) {
+                                    Planes planes) {
   const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
@@ -254,7 +244,7 @@ QIRO_AVX2 QIRO_INLINE void map_avx2(std::uint8_t* pixels, std::uint32_t count, c
 
 template <class Planes>
 QIRO_AVX2 QIRO_INLINE void map_hybrid(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
-                                           Planes planes) {
+                                      Planes planes) {
   const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
@@ -282,8 +272,6 @@ QIRO_AVX2 QIRO_INLINE void map_hybrid(std::uint8_t* pixels, std::uint32_t count,
   }
   map_blocks(c, planes, p, n, curves);
 }
-
-constexpr unsigned ALPHA_KEPT = ALL_PLANES & ~8u;
 
 }  // namespace
 

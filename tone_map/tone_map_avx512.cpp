@@ -70,13 +70,14 @@ QIRO_AVX512VBMI inline void transpose_dwords(__m512i (&v)[4]) {
 
 // 64 pixels in four vectors; after the transposition v[k] holds byte k of
 // every pixel, so it needs curve k alone, and only if k is among the planes.
-QIRO_AVX512VBMI inline void map_block(const CurveRegs (&c)[4], unsigned planes, __m512i (&v)[4]) {
+template <class Planes>
+QIRO_AVX512VBMI inline void map_block(const CurveRegs (&c)[4], Planes planes, __m512i (&v)[4]) {
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned k = 0; k < 4; ++k)
-    if (planes >> k & 1u) v[k] = lookup(c[k], v[k]);
+    if (planes.has(k)) v[k] = lookup(c[k], v[k]);
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
@@ -91,11 +92,12 @@ constexpr __mmask64 BYTE_LANES[4] = {0x1111111111111111ull, 0x2222222222222222ul
 // writing only the lanes of its byte position (which still hold the bytes
 // as loaded); the top bit of each byte then picks the half. The lanes of a
 // plane left out hold x in both chains, so they come out as loaded.
-QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], unsigned planes, __m512i x) {
+template <class Planes>
+QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], Planes planes, __m512i x) {
   __m512i low = x, high = x;
 #pragma GCC unroll 4
   for (unsigned k = 0; k < 4; ++k)
-    if (planes >> k & 1u) {
+    if (planes.has(k)) {
       low = _mm512_mask2_permutex2var_epi8(c[k].low[0], low, BYTE_LANES[k], c[k].low[1]);
       high = _mm512_mask2_permutex2var_epi8(c[k].high[0], high, BYTE_LANES[k], c[k].high[1]);
     }
@@ -111,10 +113,9 @@ constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
 // machine only: no CPU with VBMI was at hand to measure it again.
 constexpr std::size_t AVX512_PREFETCH_BYTES = 8192;
 
-}  // namespace
-
-QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count,
-                                                            const PixelCurves& curves, unsigned planes) {
+template <class Planes>
+QIRO_AVX512VBMI __attribute__((always_inline)) inline void map_vbmi(std::uint8_t* pixels, std::uint32_t count,
+                                                                   const PixelCurves& curves, Planes planes) {
   const CurveRegs c[4] = {load_curve(curves.curve[0]), load_curve(curves.curve[1]),
                           load_curve(curves.curve[2]), load_curve(curves.curve[3])};
   std::uint8_t* p = pixels;
@@ -136,6 +137,19 @@ QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels
     const __mmask64 rest = ~0ull >> (64 - 4 * n);  // 0 < n < 16
     _mm512_mask_storeu_epi8(p, rest, map_vector(c, planes, _mm512_maskz_loadu_epi8(rest, p)));
   }
+}
+
+}  // namespace
+
+// One loop for all four planes, one for alpha kept, one for the rest.
+QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count,
+                                                            const PixelCurves& curves, unsigned planes) {
+  if (planes == ALL_PLANES)
+    map_vbmi(pixels, count, curves, PlaneSet<ALL_PLANES>{});
+  else if (planes == ALPHA_KEPT)
+    map_vbmi(pixels, count, curves, PlaneSet<ALPHA_KEPT>{});
+  else
+    map_vbmi(pixels, count, curves, PlaneSet<0>{planes});
 }
 
 }  // namespace qiro

@@ -16,6 +16,18 @@ namespace qiro {
 // says that curve k is the identity: a kernel may leave those bytes as they
 // are, or look them up all the same (the same bytes come out).
 constexpr unsigned ALL_PLANES = 0xFu;
+// Alpha (byte 3 of BGRA pixels) the identity: the commonest call.
+constexpr unsigned ALPHA_KEPT = ALL_PLANES & ~8u;
+
+// The planes inside a vector kernel: Known when the compiler is to see them
+// (each kernel has a loop for ALL_PLANES and one for ALPHA_KEPT), else
+// (Known 0) those of `bits`. A branch on bits around each lookup made GCC
+// keep the AVX2 block's vectors in memory (25 ns more at 8x8 through Lua).
+template <unsigned Known>
+struct PlaneSet {
+  unsigned bits = Known;
+  bool has(unsigned k) const { return ((Known != 0 ? Known : bits) >> k & 1u) != 0; }
+};
 
 // The bits of the curves that are not the identity, by their content: the
 // same bank entry may hold anything (curve 0 is all zeros until the filter
