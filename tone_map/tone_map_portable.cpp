@@ -1,11 +1,9 @@
 // Four tables of 32-bit words (tone_map_kernels.h): a pixel is four loads
-// OR-ed together, fewer where curves are the identity. Plain integer code,
+// OR-ed together, three with alpha the identity. Plain integer code,
 // so it runs on every x86 CPU that runs the module. This file is built
 // without the auto-vectoriser: it turns the lookups into emulated gathers
 // that run at half the speed.
 #include <cstddef>
-#include <array>
-#include <utility>
 
 #include "tone_map/cpu_features.h"
 #include "tone_map/tone_map_kernels.h"
@@ -63,15 +61,6 @@ __attribute__((target("sse"))) void map_with_prefetch(std::uint8_t* pixels, std:
   map_all<true, Planes>(pixels, count, curves);
 }
 
-using PlanesMap = void (*)(std::uint8_t*, std::uint32_t, const PixelCurves&);
-
-// One loop for each set of planes: a branch per byte would cost more than
-// the lookup it saves.
-template <unsigned... Planes>
-constexpr auto prefetch_maps(std::integer_sequence<unsigned, Planes...>) {
-  return std::array<PlanesMap, sizeof...(Planes)>{map_with_prefetch<Planes>...};
-}
-
 // CPUs without SSE are too old to matter for speed: one loop, every plane.
 void map_without_prefetch(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   map_all<false, ALL_PLANES>(pixels, count, curves);
@@ -79,12 +68,16 @@ void map_without_prefetch(std::uint8_t* pixels, std::uint32_t count, const Pixel
 
 }  // namespace
 
+// A loop for alpha kept, the commonest set; any other looks every byte up
+// (an identity curve's table holds the identity), as a loop for each set
+// would take 20 KB more of the module.
 void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves, unsigned planes) {
-  static constexpr auto maps = prefetch_maps(std::make_integer_sequence<unsigned, ALL_PLANES + 1>{});
-  if (cpu_has_sse())
-    maps[planes & ALL_PLANES](pixels, count, curves);
-  else
+  if (!cpu_has_sse())
     map_without_prefetch(pixels, count, curves);
+  else if (planes == ALPHA_KEPT)
+    map_with_prefetch<ALPHA_KEPT>(pixels, count, curves);
+  else
+    map_with_prefetch<ALL_PLANES>(pixels, count, curves);
 }
 
 }  // namespace qiro
