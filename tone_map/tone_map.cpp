@@ -103,11 +103,12 @@ void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& cu
     map_pixels_scalar(pixels, count, curves, ALL_PLANES);
     return;
   }
-  const Kernel& kernel = pick_kernel(runnable_here_mask(), count);
+  const unsigned runnable = runnable_here_mask();
   // After the overlap check: a curve inside the pixels changes during the
   // pass, identity or not.
-  const unsigned planes = count >= kernel.skip_min_count ? planes_to_map(curves) : ALL_PLANES;
-  if (planes != 0) kernel.map(pixels, count, curves, planes);
+  const unsigned planes =
+      count >= pick_kernel(runnable, count).skip_min_count ? planes_to_map(curves) : ALL_PLANES;
+  if (planes != 0) pick_kernel(runnable, count, planes).map(pixels, count, curves, planes);
 }
 
 }  // namespace qiro

@@ -25,6 +25,9 @@ struct Kernel {
   std::uint32_t skip_min_count;
   // FEATURE_* bits the CPU and OS must offer, 0 for any x86 CPU.
   int needs;
+  // Worth it only while every plane is looked up: with a plane left out the
+  // kernel before it serves the call.
+  bool all_planes_only = false;
 };
 
 constexpr std::uint32_t NO_PLANE_SKIP = UINT32_MAX;
@@ -43,7 +46,10 @@ inline constexpr Kernel KERNELS[] = {
     {"scalar", map_pixels_scalar, 0, NO_PLANE_SKIP, 0},
     {"portable", map_pixels_portable, 1024, 1024, 0},
     {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 384, FEATURE_AVX2},
-    {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2},
+    // Its share of word-table pixels balances four planes' vector work:
+    // with alpha left out the AVX2 kernel alone was 10-15% faster through
+    // Lua in every run on AMD Zen 3 (README.md).
+    {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2, true},
     {"avx512vbmi", map_pixels_avx512vbmi, 16, 4096, FEATURE_AVX512VBMI},
 };
 constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
@@ -87,9 +93,30 @@ constexpr const Kernel& pick_kernel(unsigned runnable, std::uint32_t count) {
   return KERNELS[0];
 }
 
-// The kernel for `count` pixels on a CPU with these feature bits.
-constexpr const Kernel& choose_kernel(int features, std::uint32_t count) {
-  return pick_kernel(runnable_mask(features), count);
+// Bit i set where KERNELS[i] serves only calls that look every plane up.
+constexpr unsigned all_planes_only_mask() {
+  unsigned m = 0;
+  for (unsigned i = 0; i < KERNEL_COUNT; ++i)
+    if (KERNELS[i].all_planes_only) m |= 1u << i;
+  return m;
+}
+static_assert((all_planes_only_mask() & 1u) == 0, "the plain loop serves every call");
+
+// The kernel for `count` pixels and these planes, from the kernels that
+// `runnable` holds: the one pick_kernel gives, or where it serves only
+// calls with every plane and fewer are left, the one before it. The planes
+// are those planes_to_map gives when the count reaches the first pick's
+// skip_min_count, ALL_PLANES otherwise.
+constexpr const Kernel& pick_kernel(unsigned runnable, std::uint32_t count, unsigned planes) {
+  const Kernel& k = pick_kernel(runnable, count);
+  if (planes == ALL_PLANES || !k.all_planes_only) return k;
+  return pick_kernel(runnable & ~all_planes_only_mask(), count);
+}
+
+// The kernel for `count` pixels on a CPU with these feature bits, for
+// these planes.
+constexpr const Kernel& choose_kernel(int features, std::uint32_t count, unsigned planes = ALL_PLANES) {
+  return pick_kernel(runnable_mask(features), count, planes);
 }
 
 }  // namespace qiro
