@@ -16,7 +16,7 @@
 #include "host2/sdk_records.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
-#include "tone_map/tone_map_paths.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 namespace {
 
@@ -113,15 +113,15 @@ int main(int argc, char** argv) {
                         }
                       },
                       {}});
-  for (const qiro::Kernel* kernel : qiro::runnable_kernels())
+  for (const qiro::Kernel* kernel : qiro::kernel_testing::runnable_kernels())
     variants.push_back({std::string("kernel ") + kernel->name,
                         [&curves, kernel](std::uint8_t* p, int w, int h) {
-                          qiro::map_pixels_with(*kernel, p, std::uint32_t(w) * std::uint32_t(h), curves);
+                          qiro::kernel_testing::map_pixels_with(*kernel, p, std::uint32_t(w) * std::uint32_t(h), curves);
                         },
                         {}});
 
   std::printf("CPU: %s; 64-bit module, median of %d interleaved rounds; dispatched kernel: %s\n",
-              qiro::test_support::cpu_name().c_str(), ROUNDS, qiro::dispatched_kernel().name);
+              qiro::test_support::cpu_name().c_str(), ROUNDS, qiro::kernel_testing::dispatched_kernel().name);
   const struct { const char* name; int w, h; } sizes[] = {
       {"1", 1, 1}, {"8x8", 8, 8}, {"256x256", 256, 256}, {"1920x1080", 1920, 1080}, {"3840x2160", 3840, 2160}};
   for (const auto& s : sizes) {

@@ -25,7 +25,7 @@ double Table::ns(const std::string& variant, const std::string& size) const {
   return std::nan("");
 }
 
-void Table::print(std::FILE* out, const std::string& baseline, const std::string& ceiling) const {
+void Table::print(std::FILE* out, const std::string& baseline, const std::string& floor) const {
   const struct {
     std::string title;
     std::function<double(double t, double b, double c)> value;
@@ -34,21 +34,21 @@ void Table::print(std::FILE* out, const std::string& baseline, const std::string
       {"Median ns per pixel", [](double t, double, double) { return t; }, "%.3f"},
       {"Speed-up over " + baseline + " (its time / this time)", [](double t, double b, double) { return b / t; },
        "%.2f"},
-      {"Time relative to " + ceiling + " (this time / its time)", [](double t, double, double c) { return t / c; },
+      {"Time relative to " + floor + " (this time / its time)", [](double t, double, double c) { return t / c; },
        "%.2f"},
   };
   for (const auto& table : tables) {
-    std::fprintf(out, "\n%s\n\n| %-20s |", table.title.c_str(), "");
+    std::fprintf(out, "\n%s\n\n| %-30s |", table.title.c_str(), "");
     for (const auto& s : sizes_) std::fprintf(out, " %9s |", s.c_str());
-    std::fprintf(out, "\n|%s|", std::string(22, '-').c_str());
+    std::fprintf(out, "\n|%s|", std::string(32, '-').c_str());
     for (std::size_t i = 0; i < sizes_.size(); ++i) std::fprintf(out, "%s:|", std::string(10, '-').c_str());
     std::fprintf(out, "\n");
     for (const auto& v : variants_) {
       if (std::none_of(sizes_.begin(), sizes_.end(), [&](const std::string& s) { return ns(v, s) > 0; }))
         continue;  // not run (a benchmark filter)
-      std::fprintf(out, "| %-20s |", v.c_str());
+      std::fprintf(out, "| %-30s |", v.c_str());
       for (const auto& s : sizes_) {
-        const double x = table.value(ns(v, s), ns(baseline, s), ns(ceiling, s));
+        const double x = table.value(ns(v, s), ns(baseline, s), ns(floor, s));
         char cell[32] = "-";
         if (std::isfinite(x)) std::snprintf(cell, sizeof cell, table.format, x);
         std::fprintf(out, " %9s |", cell);

@@ -1,6 +1,6 @@
 // Collects the benchmark medians and prints them as tables of variants by
 // buffer size: nanoseconds per pixel, speed-up over a baseline, and time
-// relative to a memory ceiling.
+// relative to the memory floor.
 #ifndef QIRO_BENCH_BENCH_TABLE_H
 #define QIRO_BENCH_BENCH_TABLE_H
 
@@ -17,8 +17,8 @@ class Table {
  public:
   void expect(const std::string& name, const std::string& variant, const std::string& size, std::size_t pixels);
   void record(const std::string& name, double seconds_per_iteration);
-  // Baseline/variant ("x times faster than") and variant/ceiling.
-  void print(std::FILE* out, const std::string& baseline, const std::string& ceiling) const;
+  // Baseline/variant ("x times faster than") and variant/floor.
+  void print(std::FILE* out, const std::string& baseline, const std::string& floor) const;
 
  private:
   struct Case {

@@ -14,7 +14,7 @@
 
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
-#include "tone_map/tone_map_paths.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 namespace {
 
@@ -48,6 +48,14 @@ int curve(lua_State* L) {
   std::uint8_t table[256];
   r.permutation(table);
   std::memcpy(lua_newuserdata(L, sizeof table), table, sizeof table);
+  return 1;
+}
+
+// identity(): the identity curve. The bank is never reset here (no host
+// starts the filter), so its curve 0 is all zeros.
+int identity(lua_State* L) {
+  auto* c = static_cast<std::uint8_t*>(lua_newuserdata(L, 256));
+  for (int i = 0; i < 256; ++i) c[i] = static_cast<std::uint8_t>(i);
   return 1;
 }
 
@@ -88,7 +96,7 @@ int forced(lua_State* L) {
   std::uint8_t* data = static_cast<std::uint8_t*>(lua_touserdata(L, 1));
   const auto count = static_cast<std::uint32_t>(lua_tointeger(L, 2) * lua_tointeger(L, 3));
   auto curve = [L](int i) { return static_cast<const std::uint8_t*>(lua_touserdata(L, i)); };
-  qiro::map_pixels_with(*kernel, data, count, {{curve(6), curve(5), curve(4), curve(7)}});
+  qiro::kernel_testing::map_pixels_with(*kernel, data, count, {{curve(6), curve(5), curve(4), curve(7)}});
   lua_settop(L, 1);
   return 1;
 }
@@ -96,7 +104,7 @@ int forced(lua_State* L) {
 // kernels(): {{name, function}, ...} for every kernel this CPU runs, in the
 // table's order.
 int kernels(lua_State* L) {
-  const std::vector<const qiro::Kernel*> list = qiro::runnable_kernels();
+  const std::vector<const qiro::Kernel*> list = qiro::kernel_testing::runnable_kernels();
   lua_createtable(L, static_cast<int>(list.size()), 0);
   for (std::size_t i = 0; i < list.size(); ++i) {
     lua_createtable(L, 2, 0);
@@ -115,8 +123,9 @@ int cpu(lua_State* L) {
   return 1;
 }
 
-const luaL_Reg functions[] = {{"now", now},   {"buffer", buffer},   {"curve", curve}, {"same", same},
-                              {"plain", plain}, {"nothing", nothing}, {"cpu", cpu},   {"kernels", kernels},
+const luaL_Reg functions[] = {{"now", now},         {"buffer", buffer},   {"curve", curve},
+                              {"identity", identity}, {"same", same},     {"plain", plain},
+                              {"nothing", nothing}, {"cpu", cpu},         {"kernels", kernels},
                               {nullptr, nullptr}};
 
 }  // namespace

@@ -1,7 +1,9 @@
 -- Times Qiro.set_tonecurve through Lua, as a script calls it, against a plain
 -- mapping loop in a Lua C function (lua_call_bench.plain) on the same full
 -- userdata in the same process, and each kernel forced behind the same call;
--- they alternate, round by round, and each gets the median of its rounds.
+-- with four curves, and with red, green and blue through three curves and
+-- alpha through the identity, as scripts that grade colour call it. They
+-- alternate, round by round, and each gets the median of its rounds.
 -- Run by lua.exe:
 --   lua bench/lua_call_bench.lua MODULE_DIR BENCH_DIR
 local module_dir, bench_dir = arg[1], arg[2]
@@ -13,12 +15,15 @@ local ROUNDS = 101
 local SAMPLE_SECONDS = 0.002  -- at least this long a sample, by repeating calls
 local sizes = {{"1", 1, 1}, {"8x8", 8, 8}, {"256x256", 256, 256}, {"1920x1080", 1920, 1080},
                {"3840x2160", 3840, 2160}}
-local r, g, b, a = B.curve(11), B.curve(22), B.curve(33), B.curve(44)
+local r, g, b = B.curve(11), B.curve(22), B.curve(33)
+local cases = {{name = "four curves", r, g, b, B.curve(44)},
+               {name = "alpha identity", r, g, b, B.identity()}}
 local now = B.now
 
-local function sample(f, data, w, h, calls)
+local function sample(f, data, w, h, c, calls)
+  local c1, c2, c3, c4 = c[1], c[2], c[3], c[4]
   local t0 = now()
-  for _ = 1, calls do f(data, w, h, r, g, b, a) end
+  for _ = 1, calls do f(data, w, h, c1, c2, c3, c4) end
   return (now() - t0) / calls
 end
 
@@ -27,23 +32,29 @@ local function median(t)
   return t[(#t + 1) / 2]
 end
 
--- The comparison means nothing unless both give the same bytes.
-local x, y = B.buffer(4 * 613 * 7, 5), B.buffer(4 * 613 * 7, 5)
-Qiro.set_tonecurve(x, 613, 7, r, g, b, a)
-B.plain(y, 613, 7, r, g, b, a)
-assert(B.same(x, y), "set_tonecurve and the plain loop disagree")
+-- The comparison means nothing unless all give the same bytes.
 local kernels = B.kernels()
-for _, k in ipairs(kernels) do
-  local z = B.buffer(4 * 613 * 7, 5)
-  k[2](z, 613, 7, r, g, b, a)
-  assert(B.same(x, z), "set_tonecurve and the " .. k[1] .. " kernel disagree")
+for _, c in ipairs(cases) do
+  local x, y = B.buffer(4 * 613 * 7, 5), B.buffer(4 * 613 * 7, 5)
+  Qiro.set_tonecurve(x, 613, 7, c[1], c[2], c[3], c[4])
+  B.plain(y, 613, 7, c[1], c[2], c[3], c[4])
+  assert(B.same(x, y), "set_tonecurve and the plain loop disagree, " .. c.name)
+  for _, k in ipairs(kernels) do
+    local z = B.buffer(4 * 613 * 7, 5)
+    k[2](z, 613, 7, c[1], c[2], c[3], c[4])
+    assert(B.same(x, z), "set_tonecurve and the " .. k[1] .. " kernel disagree, " .. c.name)
+  end
 end
 
 -- Until the clock speed has settled: the first size ran 1.6 times slower without.
 local warm = B.buffer(4 * 64, 1)
 local t_end = now() + 0.5
-while now() < t_end do sample(Qiro.set_tonecurve, warm, 8, 8, 100) sample(B.plain, warm, 8, 8, 100) end
+while now() < t_end do
+  sample(Qiro.set_tonecurve, warm, 8, 8, cases[1], 100)
+  sample(B.plain, warm, 8, 8, cases[1], 100)
+end
 
+-- Per case: set_tonecurve, the plain loop, the empty function, then the kernels.
 local timed = {{"set_tonecurve", Qiro.set_tonecurve}, {"plain loop", B.plain}, {"empty C function", B.nothing}}
 for _, k in ipairs(kernels) do timed[#timed + 1] = {k[1], k[2]} end
 print(string.format("CPU: %s; %s; median of %d interleaved rounds", B.cpu(), _VERSION, ROUNDS))
@@ -54,38 +65,50 @@ for _, s in ipairs(sizes) do
   local pixels = w * h
   local data = B.buffer(4 * pixels, pixels)
   -- Enough calls that a sample is not the clock's resolution.
-  local per_call = sample(B.plain, data, w, h, 1)
+  local per_call = sample(B.plain, data, w, h, cases[1], 1)
   local calls = math.max(1, math.ceil(SAMPLE_SECONDS / math.max(per_call, 1e-8)))
   local times = {}
-  for i = 1, #timed do times[i] = {} end
+  for ci = 1, #cases do
+    times[ci] = {}
+    for i = 1, #timed do times[ci][i] = {} end
+  end
   for _ = 1, ROUNDS do
-    for i, t in ipairs(timed) do times[i][#times[i] + 1] = sample(t[2], data, w, h, calls) end
+    for ci, c in ipairs(cases) do
+      for i, t in ipairs(timed) do times[ci][i][#times[ci][i] + 1] = sample(t[2], data, w, h, c, calls) end
+    end
   end
   local m = {}
-  for i = 1, #timed do m[i] = median(times[i]) end
+  for ci = 1, #cases do
+    m[ci] = {}
+    for i = 1, #timed do m[ci][i] = median(times[ci][i]) end
+  end
   rows[#rows + 1] = {name = name, pixels = pixels, m = m}
 end
 
-print()
-print("| size | `set_tonecurve` ns/px | plain loop ns/px | ratio (plain / `set_tonecurve`) | " ..
-      "`set_tonecurve` ns/call | plain loop ns/call | empty C function ns/call |")
-print("|---|--:|--:|--:|--:|--:|--:|")
-for _, row in ipairs(rows) do
-  local q, p, e = row.m[1], row.m[2], row.m[3]
-  print(string.format("| %s | %.3f | %.3f | %.2f× | %.0f | %.0f | %.0f |", row.name, q * 1e9 / row.pixels,
-                      p * 1e9 / row.pixels, p / q, q * 1e9, p * 1e9, e * 1e9))
-end
-
--- Each kernel forced, in the same rounds: ns per pixel (plain / kernel).
-print()
-local head, rule = "| size |", "|---|"
-for i = 4, #timed do head, rule = head .. " " .. timed[i][1] .. " |", rule .. "--:|" end
-print(head)
-print(rule)
-for _, row in ipairs(rows) do
-  local line = "| " .. row.name .. " |"
-  for i = 4, #timed do
-    line = line .. string.format(" %.3f (%.2f×) |", row.m[i] * 1e9 / row.pixels, row.m[2] / row.m[i])
+for ci, c in ipairs(cases) do
+  print()
+  print("## " .. c.name)
+  print()
+  print("| size | `set_tonecurve` ns/px | plain loop ns/px | ratio (plain / `set_tonecurve`) | " ..
+        "`set_tonecurve` ns/call | plain loop ns/call | empty C function ns/call |")
+  print("|---|--:|--:|--:|--:|--:|--:|")
+  for _, row in ipairs(rows) do
+    local q, p, e = row.m[ci][1], row.m[ci][2], row.m[ci][3]
+    print(string.format("| %s | %.3f | %.3f | %.2f× | %.0f | %.0f | %.0f |", row.name, q * 1e9 / row.pixels,
+                        p * 1e9 / row.pixels, p / q, q * 1e9, p * 1e9, e * 1e9))
   end
-  print(line)
+
+  -- Each kernel forced, in the same rounds: ns per pixel (plain / kernel).
+  print()
+  local head, rule = "| size |", "|---|"
+  for i = 4, #timed do head, rule = head .. " " .. timed[i][1] .. " |", rule .. "--:|" end
+  print(head)
+  print(rule)
+  for _, row in ipairs(rows) do
+    local line = "| " .. row.name .. " |"
+    for i = 4, #timed do
+      line = line .. string.format(" %.3f (%.2f×) |", row.m[ci][i] * 1e9 / row.pixels, row.m[ci][2] / row.m[ci][i])
+    end
+    print(line)
+  end
 end

@@ -1,6 +1,8 @@
-// Speed of the pixel kernel against OpenCV's cv::LUT and the memory ceiling,
-// on small and frame-sized buffers. Google Benchmark runs each case; at the
-// end a table gives the medians in nanoseconds per pixel and the ratios.
+// Speed of the pixel kernel against OpenCV's cv::LUT and the memory floor
+// (an in-place XOR pass at the widest vector width the CPU runs, and
+// memcpy), on small and frame-sized buffers, with four curves and with
+// alpha (byte 3) through the identity. Google Benchmark runs each case; at
+// the end a table gives the medians in nanoseconds per pixel and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -12,12 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_table.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
-#include "tone_map/tone_map_paths.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 namespace {
 
@@ -30,8 +33,8 @@ struct Size {
   std::size_t pixels() const { return static_cast<std::size_t>(w) * h; }
 };
 
-const Size SIZES[] = {{"1", 1, 1},           {"16", 16, 1},          {"64", 64, 1},
-                      {"1024", 1024, 1},     {"256x256", 256, 256},  {"1920x1080", 1920, 1080},
+const Size SIZES[] = {{"1", 1, 1},         {"16", 16, 1},          {"8x8", 8, 8},
+                      {"1024", 1024, 1},   {"256x256", 256, 256},  {"1920x1080", 1920, 1080},
                       {"3840x2160", 3840, 2160}};
 
 using qiro::test_support::Random;
@@ -40,9 +43,11 @@ using qiro::test_support::Random;
 struct Curves {
   std::uint8_t table[4][256];
   PixelCurves view() const { return {{table[0], table[1], table[2], table[3]}}; }
-  explicit Curves(std::uint32_t seed) {
+  explicit Curves(std::uint32_t seed, bool alpha_identity = false) {
     Random r{seed};
     for (auto& t : table) r.permutation(t);
+    if (alpha_identity)
+      for (int i = 0; i < 256; ++i) table[3][i] = static_cast<std::uint8_t>(i);
   }
 };
 
@@ -59,6 +64,12 @@ Buffer random_buffer(std::size_t bytes, std::uint32_t seed) {
 
 const Curves& curves() {
   static const Curves c(0x9E3779B9u);
+  return c;
+}
+
+// The same colour curves, alpha through the identity, as scripts pass it.
+const Curves& alpha_identity_curves() {
+  static const Curves c(0x9E3779B9u, true);
   return c;
 }
 
@@ -91,12 +102,31 @@ void run(benchmark::State& state, const Variant& v, const Size& size) {
   }
 }
 
-void xor_words(std::uint8_t* p, std::size_t bytes) {
-  // The lightest in-place pass: read, change, write every word.
-  typedef std::uint32_t Words __attribute__((vector_size(16), aligned(1)));
+// The lightest in-place pass: read, change, write every word, Width bytes
+// at a time; the fastest any kernel could be.
+template <int Width>
+inline void xor_words(std::uint8_t* p, std::size_t bytes) {
+  typedef std::uint32_t Words __attribute__((vector_size(Width), aligned(1)));
   std::size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) *reinterpret_cast<Words*>(p + i) ^= 0x5A5A5A5Au;
+  for (; i + Width <= bytes; i += Width) *reinterpret_cast<Words*>(p + i) ^= 0x5A5A5A5Au;
   for (; i < bytes; ++i) p[i] ^= 0x5A;
+}
+
+__attribute__((target("avx512f"))) void xor_64(std::uint8_t* p, std::size_t bytes) { xor_words<64>(p, bytes); }
+__attribute__((target("avx2"))) void xor_32(std::uint8_t* p, std::size_t bytes) { xor_words<32>(p, bytes); }
+void xor_16(std::uint8_t* p, std::size_t bytes) { xor_words<16>(p, bytes); }
+
+struct XorPass {
+  const char* name;
+  void (*pass)(std::uint8_t*, std::size_t);
+};
+
+// At the widest vector width this CPU and OS run (GCC's checks ask XGETBV
+// too).
+XorPass widest_xor_pass() {
+  if (__builtin_cpu_supports("avx512f")) return {"xor pass, 64 bytes", xor_64};
+  if (__builtin_cpu_supports("avx2")) return {"xor pass, 32 bytes", xor_32};
+  return {"xor pass, 16 bytes", xor_16};
 }
 
 // OpenCV's own result must be ours, or the comparison means nothing.
@@ -117,19 +147,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cv::LUT disagrees with the reference loop\n");
     return 1;
   }
-  const PixelCurves pc = curves().view();
   const cv::Mat lut = lut_table();
   std::vector<Variant> variants;
-  variants.push_back({"reference", [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
-                        qiro::map_pixels_reference(p, s.pixels(), pc);
-                      }});
-  for (const Kernel* kernel : qiro::runnable_kernels())
-    variants.push_back({kernel->name, [pc, kernel](std::uint8_t* p, const std::uint8_t*, const Size& s) {
-                          qiro::map_pixels_with(*kernel, p, s.pixels(), pc);
+  // Four curves, then the colour curves with alpha through the identity.
+  for (const auto& [suffix, c] : {std::pair{"", &curves()}, std::pair{", alpha identity", &alpha_identity_curves()}}) {
+    const PixelCurves pc = c->view();
+    const std::string tail = suffix;
+    variants.push_back({"reference" + tail, [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                          qiro::map_pixels_reference(p, s.pixels(), pc);
                         }});
-  variants.push_back({"dispatched", [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
-                        qiro::map_pixels(p, s.pixels(), pc);
-                      }});
+    for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
+      variants.push_back({kernel->name + tail, [pc, kernel](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                            qiro::kernel_testing::map_pixels_with(*kernel, p, s.pixels(), pc);
+                          }});
+    variants.push_back({"dispatched" + tail, [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                          qiro::map_pixels(p, s.pixels(), pc);
+                        }});
+  }
   const Pass lut_pass = [lut](std::uint8_t* p, const std::uint8_t*, const Size& s) {
     cv::Mat img(s.h, s.w, CV_8UC4, p);
     cv::LUT(img, lut, img);
@@ -140,8 +174,9 @@ int main(int argc, char** argv) {
   variants.push_back({"memcpy", [](std::uint8_t* p, const std::uint8_t* src, const Size& s) {
                         std::memcpy(p, src, 4 * s.pixels());
                       }, 1, true});
-  variants.push_back({"xor pass", [](std::uint8_t* p, const std::uint8_t*, const Size& s) {
-                        xor_words(p, 4 * s.pixels());
+  const XorPass floor = widest_xor_pass();
+  variants.push_back({floor.name, [floor](std::uint8_t* p, const std::uint8_t*, const Size& s) {
+                        floor.pass(p, 4 * s.pixels());
                       }});
 
   bench::Table table;
@@ -169,7 +204,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nCPU: %s; dispatched kernel: %s; OpenCV %s, default threads %d\n",
-              qiro::test_support::cpu_name().c_str(), qiro::dispatched_kernel().name, CV_VERSION, default_threads);
-  table.print(stdout, "cv::LUT 1 thread", "memcpy");
+              qiro::test_support::cpu_name().c_str(), qiro::kernel_testing::dispatched_kernel().name, CV_VERSION,
+              default_threads);
+  table.print(stdout, "cv::LUT 1 thread", floor.name);
   return 0;
 }

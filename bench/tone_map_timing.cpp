@@ -1,19 +1,21 @@
 // Times the 32-bit (or 64-bit) kernel under Wine: each kernel this CPU runs, forced, and
 // what map_pixels dispatches to, against the reference and the scalar loop,
-// at frame sizes. The variants alternate pass by pass, so that a change in
-// the machine's load or clock touches them all alike; each gets the median
-// of its passes (QueryPerformanceCounter).
+// at frame sizes, with four curves and with alpha through the identity. The
+// variants alternate pass by pass, so that a change in the machine's load
+// or clock touches them all alike; each gets the median of its passes
+// (QueryPerformanceCounter).
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
-#include "tone_map/tone_map_paths.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 namespace {
 
@@ -49,26 +51,36 @@ double median(std::vector<double> t) {
 }  // namespace
 
 int main() {
-  std::uint8_t table[4][256];
+  std::uint8_t table[5][256];
   qiro::test_support::Random random{0x9E3779B9u};
   for (auto& c : table) random.permutation(c);
-  const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
+  for (int i = 0; i < 256; ++i) table[4][i] = static_cast<std::uint8_t>(i);
+  const PixelCurves four{{table[0], table[1], table[2], table[3]}};
+  const PixelCurves alpha_identity{{table[0], table[1], table[2], table[4]}};
 
   std::printf("CPU: %s; %d-bit kernel, median of %d interleaved rounds, ns per pixel; dispatched kernel: %s\n",
-              qiro::test_support::cpu_name().c_str(), int(8 * sizeof(void*)), ROUNDS, qiro::dispatched_kernel().name);
+              qiro::test_support::cpu_name().c_str(), int(8 * sizeof(void*)), ROUNDS,
+              qiro::kernel_testing::dispatched_kernel().name);
   std::vector<Variant> variants;
-  variants.push_back({"reference", [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_reference(p, n, curves); },
-                      {}});
-  for (const Kernel* kernel : qiro::runnable_kernels())
-    variants.push_back({kernel->name,
-                        [&curves, kernel](std::uint8_t* p, std::uint32_t n) {
-                          qiro::map_pixels_with(*kernel, p, n, curves);
-                        },
+  for (const auto& [suffix, c] : {std::pair{"", &four}, std::pair{" a=id", &alpha_identity}}) {
+    const PixelCurves curves = *c;
+    const std::string tail = suffix;
+    variants.push_back({"reference" + tail,
+                        [curves](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels_reference(p, n, curves); },
                         {}});
-  variants.push_back({"dispatched", [&](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels(p, n, curves); }, {}});
-  // The first kernel is the plain loop (pointers in locals, a word at a
-  // time) that a caller would otherwise write.
-  const std::size_t reference = 0, plain = 1;
+    for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
+      variants.push_back({kernel->name + tail,
+                          [curves, kernel](std::uint8_t* p, std::uint32_t n) {
+                            qiro::kernel_testing::map_pixels_with(*kernel, p, n, curves);
+                          },
+                          {}});
+    variants.push_back(
+        {"dispatched" + tail, [curves](std::uint8_t* p, std::uint32_t n) { qiro::map_pixels(p, n, curves); }, {}});
+  }
+  // Each case's times against its own reference and plain loop: the first
+  // kernel is the plain loop (pointers in locals, a word at a time) that a
+  // caller would otherwise write. The plain loop looks every curve up.
+  const std::size_t per_case = variants.size() / 2;
 
   const struct {
     const char* name;
@@ -88,11 +100,12 @@ int main() {
         v.pass(buf.data(), count);
         v.ns_per_pixel.push_back((seconds_now() - start) * 1e9 / count);
       }
-    const double ref = median(variants[reference].ns_per_pixel), scalar = median(variants[plain].ns_per_pixel);
-    for (const Variant& v : variants) {
-      const double t = median(v.ns_per_pixel);
-      std::printf("%-10s %-12s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name, v.name.c_str(), t,
-                  ref / t, scalar / t);
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      const std::size_t first = i / per_case * per_case;
+      const double ref = median(variants[first].ns_per_pixel), scalar = median(variants[first + 1].ns_per_pixel);
+      const double t = median(variants[i].ns_per_pixel);
+      std::printf("%-10s %-17s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name,
+                  variants[i].name.c_str(), t, ref / t, scalar / t);
     }
   }
   return 0;

@@ -10,20 +10,6 @@ namespace qiro {
 
 namespace {
 
-// Each min_count is where the kernel starts to beat the entries before it
-// (benchmarked from 1 to 1024 pixels): the vector kernels first load or
-// broadcast their curves, the portable one fills 4 KB of tables.
-constexpr Kernel KERNELS[] = {
-    {"scalar", map_pixels_scalar, 0, 0},
-    {"portable", map_pixels_portable, 1024, 0},
-    {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, FEATURE_AVX2},  // tone_map_kernels.h
-    {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, FEATURE_AVX2},
-    {"avx512vbmi", map_pixels_avx512vbmi, 16, FEATURE_AVX512VBMI},
-};
-constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
-static_assert(KERNEL_COUNT <= 32, "one bit per kernel in a mask");
-static_assert(KERNELS[0].min_count == 0 && KERNELS[0].needs == 0, "the first kernel takes any count on any CPU");
-
 constexpr std::uint32_t smallest_min_count() {
   std::uint32_t m = KERNELS[1].min_count;
   for (unsigned i = 2; i < KERNEL_COUNT; ++i)
@@ -32,22 +18,6 @@ constexpr std::uint32_t smallest_min_count() {
 }
 // Fewer pixels than this take the plain loop on any CPU.
 constexpr std::uint32_t SMALLEST_MIN_COUNT = smallest_min_count();
-
-constexpr bool runs_with(const Kernel& k, int features) { return (k.needs & features) == k.needs; }
-
-// Bit i set where KERNELS[i] runs with these features; bit 0 always.
-constexpr unsigned runnable_mask(int features) {
-  unsigned m = 0;
-  for (unsigned i = 0; i < KERNEL_COUNT; ++i)
-    if (runs_with(KERNELS[i], features)) m |= 1u << i;
-  return m;
-}
-
-inline const Kernel& pick(unsigned runnable, std::uint32_t count) {
-  for (unsigned i = KERNEL_COUNT; --i > 0;)
-    if ((runnable >> i & 1u) && count >= KERNELS[i].min_count) return KERNELS[i];
-  return KERNELS[0];
-}
 
 // runnable_mask of this CPU, found on the first call that maps pixels and
 // kept; 0 until then. Constant-initialised: loading the module runs nothing.
@@ -62,15 +32,25 @@ inline unsigned runnable_here_mask() {
   return m;
 }
 
+// In words (the 32-bit module's baseline has no vectors). A curve that is
+// not the identity (nearly every one) is told by its first word; the rest
+// is compared without a branch per word.
+bool is_identity(const std::uint8_t* curve) {
+  constexpr std::uint32_t FIRST = 0x03020100u, STEP = 0x04040404u;  // entries 4i..4i+3, as a word
+  if (load_word(curve) != FIRST) return false;
+  std::uint32_t differ = 0, want = FIRST + STEP;
+  for (unsigned i = 4; i < 256; i += 4, want += STEP) differ |= load_word(curve + i) ^ want;
+  return differ == 0;
+}
+
 }  // namespace
 
-std::span<const Kernel> kernel_table() { return KERNELS; }
-
-const Kernel& choose_kernel(int features, std::uint32_t count) { return pick(runnable_mask(features), count); }
-
-const Kernel& dispatched_kernel() { return pick(runnable_here_mask(), UINT32_MAX); }
-
-bool kernel_runs_here(const Kernel& kernel) { return runs_with(kernel, cpu_feature_bits()); }
+unsigned planes_to_map(const PixelCurves& curves) {
+  unsigned planes = 0;
+  for (unsigned k = 0; k < 4; ++k)
+    if (!is_identity(curves.curve[k])) planes |= 1u << k;
+  return planes;
+}
 
 bool curves_overlap_pixels(const std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
   if (count == 0) return false;
@@ -100,7 +80,7 @@ void map_pixels_reference(std::uint8_t* pixels, std::uint32_t count, const Pixel
 // The reference's byte stores may alias the curve pointers, so it reloads
 // them for every pixel (1.5x slower); here they are locals, and each pixel is
 // one load and one store.
-void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
+void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves, unsigned) {
   const std::uint8_t* const c0 = curves.curve[0];
   const std::uint8_t* const c1 = curves.curve[1];
   const std::uint8_t* const c2 = curves.curve[2];
@@ -120,10 +100,15 @@ void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& cu
   }
   // Too few pixels for any faster path: not even worth asking which one.
   if (count < SMALLEST_MIN_COUNT) {
-    map_pixels_scalar(pixels, count, curves);
+    map_pixels_scalar(pixels, count, curves, ALL_PLANES);
     return;
   }
-  pick(runnable_here_mask(), count).map(pixels, count, curves);
+  const unsigned runnable = runnable_here_mask();
+  // After the overlap check: a curve inside the pixels changes during the
+  // pass, identity or not.
+  const unsigned planes =
+      count >= pick_kernel(runnable, count).skip_min_count ? planes_to_map(curves) : ALL_PLANES;
+  if (planes != 0) pick_kernel(runnable, count, planes).map(pixels, count, curves, planes);
 }
 
 }  // namespace qiro

@@ -109,16 +109,18 @@ struct NoScalarWork {
 };
 
 // 32 pixels in four vectors; after the transposition v[k] holds byte k of
-// every pixel, so it needs curve k alone. between(k) runs after plane k's
-// lookup, in the source, where its work overlaps the next plane's.
-template <class Between = NoScalarWork>
-QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], __m256i (&v)[4], Between between = {}) {
+// every pixel, so it needs curve k alone, and only if k is among the planes.
+// between(k) runs after plane k's lookup, in the source, where its work
+// overlaps the next plane's.
+template <class Planes, class Between = NoScalarWork>
+QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], Planes planes, __m256i (&v)[4],
+                                Between between = {}) {
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned k = 0; k < 4; ++k) {
-    v[k] = lookup(c[k], v[k]);
+    if (planes.has(k)) v[k] = lookup(c[k], v[k]);
     between(k);
   }
   transpose_dwords(v);
@@ -128,7 +130,11 @@ QIRO_AVX2 inline void map_block(const std::uint8_t* const (&c)[4], __m256i (&v)[
 
 constexpr unsigned VECTOR_PIXELS = 8;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
-constexpr std::size_t PREFETCH_BYTES = 1024;
+// Bytes ahead of the block being mapped, for each kernel (0: none): of 0,
+// 512, 1024, 2048, 4096 and 8192, the fastest at 1920x1080 and 3840x2160
+// with four curves and with alpha the identity, on AMD Zen 3 (README.md).
+constexpr std::size_t AVX2_PREFETCH_BYTES = 2048;
+constexpr std::size_t HYBRID_PREFETCH_BYTES = 1024;
 // Where aligned copies of the curves, and up to 7 pixels of the scalar loop
 // to align the pixels, pay off.
 constexpr std::uint32_t ALIGN_MIN_COUNT = 1024;
@@ -146,9 +152,11 @@ inline void* vector_address(std::uint8_t* p, unsigned j) {
   return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) + 4 * VECTOR_PIXELS * j);
 }
 
+template <std::size_t Distance>
 QIRO_AVX2 inline void prefetch_block(const std::uint8_t* p, unsigned bytes) {
-  for (unsigned b = 0; b < bytes; b += 64)
-    _mm_prefetch(static_cast<const char*>(prefetch_address(p, PREFETCH_BYTES + b)), _MM_HINT_T0);
+  if constexpr (Distance != 0)
+    for (unsigned b = 0; b < bytes; b += 64)
+      _mm_prefetch(static_cast<const char*>(prefetch_address(p, Distance + b)), _MM_HINT_T0);
 }
 
 // 64-byte aligned copies of the curves: a Lua userdata is 8-byte aligned,
@@ -157,11 +165,13 @@ struct AlignedCurves {
   alignas(64) std::uint8_t byte[4][256];
 };
 
-QIRO_AVX2 inline void copy_curves(AlignedCurves& a, const std::uint8_t* (&c)[4]) {
-  for (unsigned k = 0; k < 4; ++k) {
-    std::memcpy(a.byte[k], c[k], 256);
-    c[k] = a.byte[k];
-  }
+template <class Planes>
+QIRO_AVX2 inline void copy_curves(AlignedCurves& a, const std::uint8_t* (&c)[4], Planes planes) {
+  for (unsigned k = 0; k < 4; ++k)
+    if (planes.has(k)) {
+      std::memcpy(a.byte[k], c[k], 256);
+      c[k] = a.byte[k];
+    }
 }
 
 // The scalar loop up to the first 32-byte boundary (at most 7 pixels), so
@@ -169,7 +179,7 @@ QIRO_AVX2 inline void copy_curves(AlignedCurves& a, const std::uint8_t* (&c)[4])
 inline void align_pixels(std::uint8_t*& p, std::uint32_t& n, const PixelCurves& curves) {
   std::uint32_t head = ((0u - reinterpret_cast<std::uintptr_t>(p)) & 31u) / 4;
   if (head > n) head = n;
-  map_pixels_scalar(p, head, curves);
+  map_pixels_scalar(p, head, curves, ALL_PLANES);
   p += 4 * head;
   n -= head;
 }
@@ -185,19 +195,20 @@ QIRO_AVX2 inline void fill_word_tables(WordTables& t, const std::uint8_t* const 
 }
 
 // Blocks of 32, then the last pixels: masked if there are enough of them.
-QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], std::uint8_t* p, std::uint32_t n,
-                                 const PixelCurves& curves) {
+template <class Planes>
+QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], Planes planes, std::uint8_t* p,
+                                 std::uint32_t n, const PixelCurves& curves) {
   for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
     __m256i v[4];
-    prefetch_block(p, 4 * BLOCK_PIXELS);
+    prefetch_block<AVX2_PREFETCH_BYTES>(p, 4 * BLOCK_PIXELS);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(static_cast<const __m256i*>(vector_address(p, j)));
-    map_block(c, v);
+    map_block(c, planes, v);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm256_storeu_si256(static_cast<__m256i*>(vector_address(p, j)), v[j]);
   }
   if (n < AVX2_MIN_COUNT) {
-    map_pixels_scalar(p, n, curves);
+    map_pixels_scalar(p, n, curves, ALL_PLANES);
   } else {
     // Lane i of vector j holds pixel 8j + i; only those below n are touched.
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -207,54 +218,88 @@ QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], std::uint8_t
       live[j] = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(n) - static_cast<int>(8 * j)), lane);
       v[j] = _mm256_maskload_epi32(static_cast<const int*>(vector_address(p, j)), live[j]);
     }
-    map_block(c, v);
+    map_block(c, planes, v);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm256_maskstore_epi32(static_cast<int*>(vector_address(p, j)), live[j], v[j]);
   }
 }
 
-}  // namespace
+// Plane k's share of the hybrid block's scalar pixels. Outside the lambda
+// that calls it: in a lambda of a template, GCC at -O0 warns that it
+// ignores the unroll.
+inline void map_scalar_share(const WordTables& t, std::uint8_t* scalar, unsigned k) {
+#pragma GCC unroll 16
+  for (unsigned i = k * HYBRID_SCALAR_PIXELS / 4; i < (k + 1) * HYBRID_SCALAR_PIXELS / 4; ++i)
+    store_word(scalar + 4 * i, map_word(t, load_word(scalar + 4 * i)));
+}
 
-QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
-                                                const PixelCurves& curves) {
+// Inlined into the entry points: one call, as before the planes were known.
+#define QIRO_INLINE __attribute__((always_inline)) inline
+
+template <class Planes>
+QIRO_AVX2 QIRO_INLINE void map_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
+                                    Planes planes) {
   const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
   AlignedCurves aligned;
   if (n >= ALIGN_MIN_COUNT) {
     // 5% faster at 1920x1080 through Lua.
-    copy_curves(aligned, c);
+    copy_curves(aligned, c, planes);
     align_pixels(p, n, curves);
   }
-  map_blocks(c, p, n, curves);
+  map_blocks(c, planes, p, n, curves);
 }
 
-QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count,
-                                                       const PixelCurves& curves) {
+template <class Planes>
+QIRO_AVX2 QIRO_INLINE void map_hybrid(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
+                                      Planes planes) {
   const std::uint8_t* c[4] = {curves.curve[0], curves.curve[1], curves.curve[2], curves.curve[3]};
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
   AlignedCurves aligned;
-  copy_curves(aligned, c);
+  copy_curves(aligned, c, planes);
+  // The word tables look up every plane (those of identity curves hold the
+  // identity).
   WordTables t;
   fill_word_tables(t, c);
   align_pixels(p, n, curves);
   for (; n >= HYBRID_BLOCK_PIXELS; n -= HYBRID_BLOCK_PIXELS, p += 4 * HYBRID_BLOCK_PIXELS) {
     __m256i v[4];
-    prefetch_block(p, 4 * HYBRID_BLOCK_PIXELS);
+    prefetch_block<HYBRID_PREFETCH_BYTES>(p, 4 * HYBRID_BLOCK_PIXELS);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(static_cast<const __m256i*>(vector_address(p, j)));
     std::uint8_t* const scalar = p + 4 * BLOCK_PIXELS;
-    map_block(c, v, [&](unsigned k) {
-      // This plane's share of the scalar pixels.
-#pragma GCC unroll 16
-      for (unsigned i = k * HYBRID_SCALAR_PIXELS / 4; i < (k + 1) * HYBRID_SCALAR_PIXELS / 4; ++i)
-        store_word(scalar + 4 * i, map_word(t, load_word(scalar + 4 * i)));
-    });
+    map_block(c, planes, v, [&](unsigned k) { map_scalar_share(t, scalar, k); });
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm256_storeu_si256(static_cast<__m256i*>(vector_address(p, j)), v[j]);
   }
-  map_blocks(c, p, n, curves);
+  map_blocks(c, planes, p, n, curves);
 }
+
+}  // namespace
+
+// One loop for all four planes, one for alpha kept, one for the rest.
+QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count,
+                                                const PixelCurves& curves, unsigned planes) {
+  if (planes == ALL_PLANES)
+    map_avx2(pixels, count, curves, PlaneSet<ALL_PLANES>{});
+  else if (planes == ALPHA_KEPT)
+    map_avx2(pixels, count, curves, PlaneSet<ALPHA_KEPT>{});
+  else
+    map_avx2(pixels, count, curves, PlaneSet<0>{planes});
+}
+
+QIRO_AVX2 QIRO_ALIGN_STACK void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count,
+                                                       const PixelCurves& curves, unsigned planes) {
+  if (planes == ALL_PLANES)
+    map_hybrid(pixels, count, curves, PlaneSet<ALL_PLANES>{});
+  else if (planes == ALPHA_KEPT)
+    map_hybrid(pixels, count, curves, PlaneSet<ALPHA_KEPT>{});
+  else
+    map_hybrid(pixels, count, curves, PlaneSet<0>{planes});
+}
+
+#undef QIRO_INLINE
 
 }  // namespace qiro

@@ -69,13 +69,15 @@ QIRO_AVX512VBMI inline void transpose_dwords(__m512i (&v)[4]) {
 }
 
 // 64 pixels in four vectors; after the transposition v[k] holds byte k of
-// every pixel, so it needs curve k alone.
-QIRO_AVX512VBMI inline void map_block(const CurveRegs (&c)[4], __m512i (&v)[4]) {
+// every pixel, so it needs curve k alone, and only if k is among the planes.
+template <class Planes>
+QIRO_AVX512VBMI inline void map_block(const CurveRegs (&c)[4], Planes planes, __m512i (&v)[4]) {
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
   transpose_dwords(v);
 #pragma GCC unroll 4
-  for (unsigned k = 0; k < 4; ++k) v[k] = lookup(c[k], v[k]);
+  for (unsigned k = 0; k < 4; ++k)
+    if (planes.has(k)) v[k] = lookup(c[k], v[k]);
   transpose_dwords(v);
 #pragma GCC unroll 4
   for (unsigned j = 0; j < 4; ++j) v[j] = transpose_lane_bytes(v[j]);
@@ -85,30 +87,35 @@ QIRO_AVX512VBMI inline void map_block(const CurveRegs (&c)[4], __m512i (&v)[4]) 
 constexpr __mmask64 BYTE_LANES[4] = {0x1111111111111111ull, 0x2222222222222222ull,
                                      0x4444444444444444ull, 0x8888888888888888ull};
 
-// 16 interleaved pixels: two chains of four permutes, one through the low
+// 16 interleaved pixels: two chains of permutes, one through the low
 // halves of the curves and one through the high halves, each permute
 // writing only the lanes of its byte position (which still hold the bytes
-// as loaded); the top bit of each byte then picks the half.
-QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], __m512i x) {
+// as loaded); the top bit of each byte then picks the half. The lanes of a
+// plane left out hold x in both chains, so they come out as loaded.
+template <class Planes>
+QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], Planes planes, __m512i x) {
   __m512i low = x, high = x;
 #pragma GCC unroll 4
-  for (unsigned k = 0; k < 4; ++k) {
-    low = _mm512_mask2_permutex2var_epi8(c[k].low[0], low, BYTE_LANES[k], c[k].low[1]);
-    high = _mm512_mask2_permutex2var_epi8(c[k].high[0], high, BYTE_LANES[k], c[k].high[1]);
-  }
+  for (unsigned k = 0; k < 4; ++k)
+    if (planes.has(k)) {
+      low = _mm512_mask2_permutex2var_epi8(c[k].low[0], low, BYTE_LANES[k], c[k].low[1]);
+      high = _mm512_mask2_permutex2var_epi8(c[k].high[0], high, BYTE_LANES[k], c[k].high[1]);
+    }
   return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
 }
 
 constexpr unsigned VECTOR_PIXELS = 16;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
-// Without it, frame-sized buffers ran 40% slower: the permutes fill the
-// out-of-order window, so the loads' misses are not overlapped enough.
-constexpr std::size_t PREFETCH_BYTES = 1024;
+// Bytes ahead of the block being mapped. The permutes fill the out-of-order
+// window, so the loads' misses need help to overlap: at 3840x2160 on a Zen 5
+// class CPU, none took 0.084 ns per pixel, 1024 bytes 0.095, 4096 0.080 and
+// 8192 0.073 (as fast as an XOR pass with that prefetch). Measured on that
+// machine only: no CPU with VBMI was at hand to measure it again.
+constexpr std::size_t AVX512_PREFETCH_BYTES = 8192;
 
-}  // namespace
-
-QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count,
-                                                            const PixelCurves& curves) {
+template <class Planes>
+QIRO_AVX512VBMI __attribute__((always_inline)) inline void map_vbmi(std::uint8_t* pixels, std::uint32_t count,
+                                                                   const PixelCurves& curves, Planes planes) {
   const CurveRegs c[4] = {load_curve(curves.curve[0]), load_curve(curves.curve[1]),
                           load_curve(curves.curve[2]), load_curve(curves.curve[3])};
   std::uint8_t* p = pixels;
@@ -116,20 +123,33 @@ QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels
   for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
     __m512i v[4];
 #pragma GCC unroll 4
-    for (unsigned j = 0; j < 4; ++j) __builtin_prefetch(prefetch_address(p, PREFETCH_BYTES + 64 * j), 1);
+    for (unsigned j = 0; j < 4; ++j) __builtin_prefetch(prefetch_address(p, AVX512_PREFETCH_BYTES + 64 * j), 1);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) v[j] = _mm512_loadu_si512(p + 64 * j);
-    map_block(c, v);
+    map_block(c, planes, v);
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm512_storeu_si512(p + 64 * j, v[j]);
   }
   for (; n >= VECTOR_PIXELS; n -= VECTOR_PIXELS, p += 4 * VECTOR_PIXELS)
-    _mm512_storeu_si512(p, map_vector(c, _mm512_loadu_si512(p)));
+    _mm512_storeu_si512(p, map_vector(c, planes, _mm512_loadu_si512(p)));
   if (n > 0) {
     // Masked loads and stores touch only the remaining 4n bytes.
     const __mmask64 rest = ~0ull >> (64 - 4 * n);  // 0 < n < 16
-    _mm512_mask_storeu_epi8(p, rest, map_vector(c, _mm512_maskz_loadu_epi8(rest, p)));
+    _mm512_mask_storeu_epi8(p, rest, map_vector(c, planes, _mm512_maskz_loadu_epi8(rest, p)));
   }
+}
+
+}  // namespace
+
+// One loop for all four planes, one for alpha kept, one for the rest.
+QIRO_AVX512VBMI QIRO_ALIGN_STACK void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count,
+                                                            const PixelCurves& curves, unsigned planes) {
+  if (planes == ALL_PLANES)
+    map_vbmi(pixels, count, curves, PlaneSet<ALL_PLANES>{});
+  else if (planes == ALPHA_KEPT)
+    map_vbmi(pixels, count, curves, PlaneSet<ALPHA_KEPT>{});
+  else
+    map_vbmi(pixels, count, curves, PlaneSet<0>{planes});
 }
 
 }  // namespace qiro

@@ -5,11 +5,34 @@
 #define QIRO_TONE_MAP_TONE_MAP_KERNELS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-#include "tone_map/tone_map_paths.h"
+#include "tone_map/tone_map.h"
 
 namespace qiro {
+
+// Bit k set: byte k of each pixel must go through curve k. A clear bit
+// says that curve k is the identity: a kernel may leave those bytes as they
+// are, or look them up all the same (the same bytes come out).
+constexpr unsigned ALL_PLANES = 0xFu;
+// Alpha (byte 3 of BGRA pixels) the identity: the commonest call.
+constexpr unsigned ALPHA_KEPT = ALL_PLANES & ~8u;
+
+// The planes inside a vector kernel: Known when the compiler is to see them
+// (each kernel has a loop for ALL_PLANES and one for ALPHA_KEPT), else
+// (Known 0) those of `bits`. A branch on bits around each lookup made GCC
+// keep the AVX2 block's vectors in memory (25 ns more at 8x8 through Lua).
+template <unsigned Known>
+struct PlaneSet {
+  unsigned bits = Known;
+  bool has(unsigned k) const { return ((Known != 0 ? Known : bits) >> k & 1u) != 0; }
+};
+
+// The bits of the curves that are not the identity, by their content: the
+// same bank entry may hold anything (curve 0 is all zeros until the filter
+// starts, and may be edited).
+unsigned planes_to_map(const PixelCurves& curves);
 
 // The address `bytes` past p, for prefetching only: never dereferenced, so
 // one past the buffer's end is harmless (and computed without pointer
@@ -38,9 +61,12 @@ inline std::uint32_t map_word(const WordTables& t, std::uint32_t w) {
          t.byte[3][w >> 24];
 }
 
-void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+// The kernels: planes as planes_to_map gives them, never 0. The scalar loop
+// looks every byte up; it runs only where finding the identity curves would
+// cost more than it saves.
+void map_pixels_scalar(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves, unsigned planes);
 
-void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves, unsigned planes);
 
 // Fewer pixels than this go faster through the scalar loop than through a
 // masked block of the AVX2 kernel (measured 32-bit under Wine, 1 to 64
@@ -48,12 +74,14 @@ void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelC
 constexpr std::uint32_t AVX2_MIN_COUNT = 24;
 
 // Only where cpu_features() reports avx2.
-void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+void map_pixels_avx2(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves, unsigned planes);
 // The same with a share of the pixels through WordTables beside the vectors.
-void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+void map_pixels_avx2_hybrid(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
+                            unsigned planes);
 
 // Only where cpu_features() reports avx512vbmi.
-void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves);
+void map_pixels_avx512vbmi(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves,
+                           unsigned planes);
 
 }  // namespace qiro
 

@@ -1,5 +1,6 @@
 // Four tables of 32-bit words (tone_map_kernels.h): a pixel is four loads
-// OR-ed together. Plain integer code, so it runs on every x86 CPU that runs the module. This file is built
+// OR-ed together, three with alpha the identity. Plain integer code,
+// so it runs on every x86 CPU that runs the module. This file is built
 // without the auto-vectoriser: it turns the lookups into emulated gathers
 // that run at half the speed.
 #include <cstddef>
@@ -11,49 +12,72 @@ namespace qiro {
 
 namespace {
 
-void fill_tables(WordTables& t, const PixelCurves& curves) {
-  for (unsigned v = 0; v < 256; ++v)
-#pragma GCC unroll 4
-    for (unsigned k = 0; k < 4; ++k) t.byte[k][v] = std::uint32_t{curves.curve[k][v]} << (8 * k);
+void fill_tables(WordTables& t, const PixelCurves& curves, unsigned planes) {
+  for (unsigned k = 0; k < 4; ++k)
+    if (planes >> k & 1u)
+      for (unsigned v = 0; v < 256; ++v) t.byte[k][v] = std::uint32_t{curves.curve[k][v]} << (8 * k);
+}
+
+// The bytes of the planes left out stay as they are.
+template <unsigned Planes>
+inline std::uint32_t map_planes(const WordTables& t, std::uint32_t w) {
+  constexpr std::uint32_t kept = (Planes & 1u ? 0 : 0xFFu) | (Planes & 2u ? 0 : 0xFF00u) |
+                                 (Planes & 4u ? 0 : 0xFF0000u) | (Planes & 8u ? 0 : 0xFF000000u);
+  std::uint32_t out = w & kept;
+  if constexpr ((Planes & 1u) != 0) out |= t.byte[0][w & 0xFFu];
+  if constexpr ((Planes & 2u) != 0) out |= t.byte[1][(w >> 8) & 0xFFu];
+  if constexpr ((Planes & 4u) != 0) out |= t.byte[2][(w >> 16) & 0xFFu];
+  if constexpr ((Planes & 8u) != 0) out |= t.byte[3][w >> 24];
+  return out;
 }
 
 constexpr unsigned BLOCK = 16;  // pixels per unrolled step
-constexpr std::size_t PREFETCH_BYTES = 1024;
+// Bytes ahead of the pixels being mapped (0: none). Frame-sized buffers
+// once ran up to twice as slow without; on AMD Zen 3 every distance tried
+// was within 3% of none, 512 the one a little ahead at 3840x2160
+// (README.md).
+constexpr std::size_t PORTABLE_PREFETCH_BYTES = 512;
 
-// Without the prefetch, frame-sized buffers ran up to twice as slow.
-template <bool Prefetch>
+template <bool Prefetch, unsigned Planes>
 __attribute__((always_inline)) inline void map_all(std::uint8_t* pixels, std::uint32_t count,
                                                    const PixelCurves& curves) {
   WordTables t;
-  fill_tables(t, curves);
+  fill_tables(t, curves, Planes);
   std::uint8_t* p = pixels;
   std::uint32_t n = count;
   for (; n >= BLOCK; n -= BLOCK, p += 4 * BLOCK) {
-    if (Prefetch) __builtin_prefetch(prefetch_address(p, PREFETCH_BYTES), 1);
+    if (Prefetch && PORTABLE_PREFETCH_BYTES != 0) __builtin_prefetch(prefetch_address(p, PORTABLE_PREFETCH_BYTES), 1);
 #pragma GCC unroll 16
-    for (unsigned j = 0; j < BLOCK; ++j) store_word(p + 4 * j, map_word(t, load_word(p + 4 * j)));
+    for (unsigned j = 0; j < BLOCK; ++j) store_word(p + 4 * j, map_planes<Planes>(t, load_word(p + 4 * j)));
   }
-  for (; n > 0; --n, p += 4) store_word(p, map_word(t, load_word(p)));
+  for (; n > 0; --n, p += 4) store_word(p, map_planes<Planes>(t, load_word(p)));
 }
 
 // The 32-bit module's baseline CPU has no prefetch instruction: GCC drops
 // __builtin_prefetch unless the function may use SSE.
+template <unsigned Planes>
 __attribute__((target("sse"))) void map_with_prefetch(std::uint8_t* pixels, std::uint32_t count,
                                                       const PixelCurves& curves) {
-  map_all<true>(pixels, count, curves);
+  map_all<true, Planes>(pixels, count, curves);
 }
 
+// CPUs without SSE are too old to matter for speed: one loop, every plane.
 void map_without_prefetch(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
-  map_all<false>(pixels, count, curves);
+  map_all<false, ALL_PLANES>(pixels, count, curves);
 }
 
 }  // namespace
 
-void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves) {
-  if (cpu_has_sse())
-    map_with_prefetch(pixels, count, curves);
-  else
+// A loop for alpha kept, the commonest set; any other looks every byte up
+// (an identity curve's table holds the identity), as a loop for each set
+// would take 20 KB more of the module.
+void map_pixels_portable(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& curves, unsigned planes) {
+  if (!cpu_has_sse())
     map_without_prefetch(pixels, count, curves);
+  else if (planes == ALPHA_KEPT)
+    map_with_prefetch<ALPHA_KEPT>(pixels, count, curves);
+  else
+    map_with_prefetch<ALL_PLANES>(pixels, count, curves);
 }
 
 }  // namespace qiro

@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "curves/curve_bank.h"
 #include "tests/support/tone_map_checks.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 namespace qiro {
 
 // Test names and messages show the kernel's name.
-void PrintTo(const Kernel* kernel, std::ostream* os) { *os << kernel->name; }
+void PrintTo(const Kernel* kernel, std::ostream* os) { *os << (kernel ? kernel->name : "dispatched"); }
 
 namespace {
+
+using kernel_testing::map_pixels_with;
+using kernel_testing::runnable_kernels;
 
 // Every kernel this CPU can run, forced, against the reference.
 class KernelTest : public ::testing::TestWithParam<const Kernel*> {
@@ -34,6 +41,85 @@ TEST_P(KernelTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kernels()),
                          [](const auto& info) { return std::string(info.param->name); });
+
+// A forced kernel (map_pixels_with looks for identity curves at any count),
+// or map_pixels itself (nullptr), which looks only from the kernel's
+// skip_min_count on.
+test_support::MapFn path(const Kernel* kernel) {
+  if (kernel == nullptr) return map_pixels;
+  return [kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(*kernel, p, n, c); };
+}
+
+std::vector<const Kernel*> kernels_and_dispatch() {
+  std::vector<const Kernel*> paths = runnable_kernels();
+  paths.push_back(nullptr);
+  return paths;
+}
+
+std::string path_name(const Kernel* kernel) { return kernel ? kernel->name : "dispatched"; }
+
+// Every subset of the four curves the identity (bit k: curve k), so that
+// each kernel leaves out every combination of planes.
+class IdentityCurvesTest : public ::testing::TestWithParam<std::tuple<const Kernel*, unsigned>> {};
+
+TEST_P(IdentityCurvesTest, GiveTheReferenceBytes) {
+  const auto [kernel, identity_curves] = GetParam();
+  EXPECT_EQ(test_support::random_buffers(path(kernel), identity_curves), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Subsets, IdentityCurvesTest,
+                         ::testing::Combine(::testing::ValuesIn(kernels_and_dispatch()), ::testing::Range(0u, 16u)),
+                         [](const auto& info) {
+                           return path_name(std::get<0>(info.param)) + "_identity_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// Curve 0 of the bank, which set_tonecurve takes for every curve not given:
+// all zeros until the filter first resets the bank, then the identity, and
+// whatever an edit makes of it. Told by content, never by which entry it is.
+class CurveZeroTest : public ::testing::TestWithParam<const Kernel*> {
+ protected:
+  void SetUp() override { std::memset(&curve_bank, 0, sizeof curve_bank); }  // as loaded, never reset
+  void TearDown() override { reset_all_curves(); }
+
+  // Frame-sized, so that map_pixels looks for identity curves too.
+  std::string map_and_compare() const {
+    const std::uint8_t* zero = curve_data(0);
+    const PixelCurves curves{{zero, zero, zero, zero}};
+    const std::uint32_t count = 4096 + 3;
+    std::vector<std::uint8_t> got(4 * count);
+    for (std::size_t i = 0; i < got.size(); ++i) got[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    std::vector<std::uint8_t> want = got;
+    path(GetParam())(got.data(), count, curves);
+    map_pixels_reference(want.data(), count, curves);
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (got[i] != want[i])
+        return "byte " + std::to_string(i) + ": got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
+    return "";
+  }
+};
+
+TEST_P(CurveZeroTest, NeverResetResetAndEdited) {
+  EXPECT_EQ(map_and_compare(), "") << "never reset: every byte becomes 0";
+  reset_all_curves();
+  EXPECT_EQ(map_and_compare(), "") << "the identity";
+  curve_data(0)[200] = 7;
+  EXPECT_EQ(map_and_compare(), "") << "one entry edited";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CurveZeroTest, ::testing::ValuesIn(kernels_and_dispatch()),
+                         [](const auto& info) { return path_name(info.param); });
+
+TEST(PlanesToMap, EveryCurveButTheIdentityByContent) {
+  std::uint8_t identity[256], other_identity[256], zero[256] = {}, first_edited[256], last_edited[256];
+  for (int i = 0; i < 256; ++i) identity[i] = other_identity[i] = first_edited[i] = last_edited[i] = i;
+  first_edited[0] = 1;
+  last_edited[255] = 254;
+  EXPECT_EQ(planes_to_map({{identity, other_identity, identity, identity}}), 0u);
+  EXPECT_EQ(planes_to_map({{zero, identity, first_edited, other_identity}}), 0x5u);
+  EXPECT_EQ(planes_to_map({{identity, last_edited, zero, zero}}), 0xEu);
+  EXPECT_EQ(planes_to_map({{identity, identity, identity, last_edited}}), 0x8u);
+}
 
 // What set_tonecurve calls: the thresholds and the overlap rule on top.
 TEST(MapPixels, MatchesTheReference) {
@@ -78,29 +164,16 @@ bool cpuinfo_has(const std::vector<std::string>& flags) {
   return false;
 }
 
-bool runnable(const char* name) {
-  for (const Kernel* k : runnable_kernels())
-    if (std::string(k->name) == name) return true;
-  return false;
-}
-
-TEST(Dispatch, FindsWhatTheKernelReports) {
-  EXPECT_EQ(runnable("avx512vbmi"), cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}));
-  EXPECT_EQ(runnable("avx2"), cpuinfo_has({"avx", "avx2"}));
-  EXPECT_TRUE(runnable("scalar") && runnable("portable"));
-  EXPECT_EQ(&dispatched_kernel(), runnable_kernels().back()) << "the fastest kernel this CPU runs";
-}
-
-// The rule that any new kernel relies on: ahead of the plain loop, needing
-// nothing that no CPU offers, and each one's name unique.
-TEST(KernelTable, StartsWithThePlainLoopAndNamesEachKernelOnce) {
-  const auto table = kernel_table();
-  ASSERT_FALSE(table.empty());
-  EXPECT_STREQ(table[0].name, "scalar");
-  EXPECT_EQ(table[0].min_count, 0u);
-  EXPECT_EQ(table[0].needs, 0);
-  for (std::size_t i = 0; i < table.size(); ++i)
-    for (std::size_t j = i + 1; j < table.size(); ++j) EXPECT_STRNE(table[i].name, table[j].name);
+// Every kernel of the table is listed exactly when the features it needs
+// are among those Linux reports for this CPU.
+TEST(Dispatch, ListsEachKernelTheCpuRuns) {
+  const int reported = FEATURES_KNOWN | (cpuinfo_has({"sse"}) ? FEATURE_SSE : 0) |
+                       (cpuinfo_has({"avx", "avx2"}) ? FEATURE_AVX2 : 0) |
+                       (cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}) ? FEATURE_AVX512VBMI : 0);
+  const std::vector<const Kernel*> listed = runnable_kernels();
+  for (const Kernel& k : kernel_testing::kernel_table())
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), &k), (k.needs & reported) == k.needs ? 1 : 0) << k.name;
+  EXPECT_EQ(&kernel_testing::dispatched_kernel(), listed.back()) << "the fastest kernel this CPU runs";
 }
 
 // CPUID and XGETBV answers, injected: one machine shows one CPU.
@@ -164,6 +237,23 @@ const CpuCase CPU_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cpus, ChooseKernelTest, ::testing::ValuesIn(CPU_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The hybrid serves frames only while every plane is looked up; the rest of
+// the rule stays.
+TEST(ChooseKernel, FramesWithAPlaneLeftOutSkipTheHybrid) {
+  const int avx2 = feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}));
+  const int vbmi =
+      feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}));
+  const int sse = feature_bits(decode_cpu_features({true, 1, 0, SSE, 0, 0, 0}));
+  const std::uint32_t frame = 1920 * 1080;
+  EXPECT_STREQ(choose_kernel(avx2, frame, ALL_PLANES).name, "avx2_hybrid");
+  EXPECT_STREQ(choose_kernel(avx2, frame, ALPHA_KEPT).name, "avx2");
+  EXPECT_STREQ(choose_kernel(avx2, frame, 0x1u).name, "avx2");
+  EXPECT_STREQ(choose_kernel(avx2, 256, ALPHA_KEPT).name, "avx2");
+  EXPECT_STREQ(choose_kernel(vbmi, frame, ALPHA_KEPT).name, "avx512vbmi");
+  EXPECT_STREQ(choose_kernel(sse, frame, ALPHA_KEPT).name, "portable");
+  EXPECT_STREQ(choose_kernel(sse, 100, ALPHA_KEPT).name, "scalar");
+}
 
 TEST(CpuFeatures, SseOnlyFromLeafOne) {
   EXPECT_TRUE(decode_cpu_features({true, 1, 0, SSE, 0, 0, 0}).sse);

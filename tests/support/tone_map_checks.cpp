@@ -17,6 +17,19 @@ Curve random_curve(Random& r) {
   return c;
 }
 
+Curve identity_curve() {
+  Curve c(256);
+  for (int i = 0; i < 256; ++i) c[i] = static_cast<std::uint8_t>(i);
+  return c;
+}
+
+// The identity but for entry i, which swaps its lowest bit.
+Curve edited_identity(int i) {
+  Curve c = identity_curve();
+  c[i] ^= 1;
+  return c;
+}
+
 PixelCurves view(const Curve (&c)[4]) { return {{c[0].data(), c[1].data(), c[2].data(), c[3].data()}}; }
 
 std::string first_difference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want,
@@ -48,13 +61,20 @@ constexpr std::size_t GUARD = 256;
 
 }  // namespace
 
-std::string random_buffers(const MapFn& map) {
-  Random r{0x2545F491u};
+std::string random_buffers(const MapFn& map, unsigned identity_curves) {
+  Random r{0x2545F491u + identity_curves};
+  // Each buffer a slice of one random pool: filling every buffer anew took
+  // most of the time.
+  constexpr std::uint32_t MOST = COUNTS[sizeof COUNTS / sizeof COUNTS[0] - 1];
+  std::vector<std::uint8_t> pool(2 * (GUARD + 31 + 4 * std::size_t{MOST} + GUARD));
+  r.fill(pool.data(), pool.size());
   for (std::uint32_t count : COUNTS)
     for (unsigned residue = 0; residue < 32; ++residue) {  // address of the pixels modulo 32
-      const Curve c[4] = {random_curve(r), random_curve(r), random_curve(r), random_curve(r)};
+      Curve c[4];
+      for (unsigned k = 0; k < 4; ++k) c[k] = identity_curves >> k & 1u ? identity_curve() : random_curve(r);
       std::vector<std::uint8_t> got(GUARD + 31 + 4 * std::size_t{count} + GUARD);
-      r.fill(got.data(), got.size());
+      const std::size_t from = r.next() % (pool.size() - got.size() + 1);
+      std::memcpy(got.data(), pool.data() + from, got.size());
       std::vector<std::uint8_t> want = got;
       const std::size_t origin =
           GUARD + ((residue - reinterpret_cast<std::uintptr_t>(got.data() + GUARD)) & 31u);
@@ -69,14 +89,15 @@ std::string random_buffers(const MapFn& map) {
 
 std::string every_value(const MapFn& map) {
   Random r{0x9E3779B9u};
-  Curve identity(256), inverse(256), zero(256, 0), full(256, 255);
-  for (int i = 0; i < 256; ++i) {
-    identity[i] = static_cast<std::uint8_t>(i);
-    inverse[i] = static_cast<std::uint8_t>(255 - i);
-  }
+  const Curve identity = identity_curve();
+  Curve inverse(256), zero(256, 0), full(256, 255);
+  for (int i = 0; i < 256; ++i) inverse[i] = static_cast<std::uint8_t>(255 - i);
   const Curve sets[][4] = {{random_curve(r), random_curve(r), random_curve(r), random_curve(r)},
                            {identity, inverse, zero, full},
-                           {inverse, full, identity, zero}};
+                           {inverse, full, identity, zero},
+                           {zero, zero, zero, zero},
+                           {edited_identity(0), identity, edited_identity(255), identity},
+                           {identity, edited_identity(127), identity, edited_identity(128)}};
   // Pixel i holds (37i + 64k) mod 256 in byte k: 37 is odd, so any 256
   // consecutive pixels give every value at every position; the four bytes of
   // a pixel sit 64 apart, in different quarters of their curves.
@@ -99,25 +120,30 @@ std::string curves_in_pixels(const MapFn& map) {
   const long long starts[] = {-256, -255, -1, 0, 1, 100, 2048 + 3, static_cast<long long>(size) - 256,
                               static_cast<long long>(size) - 255, static_cast<long long>(size) - 1,
                               static_cast<long long>(size)};
+  const Curve identity = identity_curve();
   for (long long start : starts)
-    for (unsigned which = 0; which < 5; ++which) {  // one curve k inside, or (4) all four
+    for (unsigned which = 0; which < 10; ++which) {  // one curve k inside, or (4) all four; from 5 the identity
       // Room after the pixels for a curve that starts at their end.
       std::vector<std::uint8_t> bytes(GUARD + size + 2 * GUARD);
       r.fill(bytes.data(), bytes.size());
+      const bool identity_inside = which >= 5;
+      if (identity_inside) std::memcpy(bytes.data() + GUARD + start, identity.data(), 256);
       const Curve c[4] = {random_curve(r), random_curve(r), random_curve(r), random_curve(r)};
       std::vector<std::uint8_t> got = bytes, want = bytes;
       auto curves_into = [&](std::vector<std::uint8_t>& b) {
         PixelCurves pc = view(c);
+        const unsigned inside = which % 5;
         for (unsigned k = 0; k < 4; ++k)
-          if (which == k || which == 4)
-            pc.curve[k] = b.data() + GUARD + start + 7 * static_cast<long long>(which == 4 ? k : 0);
+          if (inside == k || inside == 4)
+            pc.curve[k] = b.data() + GUARD + start + 7 * static_cast<long long>(inside == 4 ? k : 0);
         return pc;
       };
       map(got.data() + GUARD, count, curves_into(got));
       map_pixels_reference(want.data() + GUARD, count, curves_into(want));
       const std::string diff = first_difference(got, want, GUARD);
       if (!diff.empty())
-        return "curve " + std::to_string(which) + " at pixel byte " + std::to_string(start) + ": " + diff;
+        return std::string(identity_inside ? "identity " : "") + "curve " + std::to_string(which % 5) +
+               " at pixel byte " + std::to_string(start) + ": " + diff;
     }
   return "";
 }

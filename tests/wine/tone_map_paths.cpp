@@ -1,13 +1,14 @@
 // The 32-bit kernel under Wine (which runs the real CPU instructions): every
-// kernel this CPU can run, and the dispatch, against the reference loop; and
-// each kernel entered with the stack at every 4-byte offset, since 32-bit
-// Windows promises only 4-byte stack alignment.
+// kernel this CPU can run, and the dispatch, against the reference loop,
+// with every subset of the curves the identity; and each kernel entered
+// with the stack at every 4-byte offset, since 32-bit Windows promises only
+// 4-byte stack alignment.
 #include <cstdio>
 #include <string>
 
 #include "tests/support/tone_map_checks.h"
 #include "tests/wine/check.h"
-#include "tone_map/tone_map_paths.h"
+#include "tone_map/testing/tone_map_testing.h"
 
 // Calls fn(arg) with the stack pointer `offset` bytes below a 64-byte
 // boundary before the argument is pushed.
@@ -44,11 +45,14 @@ void check_all(const checks::MapFn& map) {
   check_same("random buffers", checks::random_buffers(map));
   check_same("every value", checks::every_value(map));
   check_same("curves in pixels", checks::curves_in_pixels(map));
+  for (unsigned identity_curves = 1; identity_curves < 16; ++identity_curves)
+    check_same(("identity curves " + std::to_string(identity_curves)).c_str(),
+               checks::random_buffers(map, identity_curves));
 }
 
 checks::MapFn forced(const Kernel& kernel) {
   return [&kernel](std::uint8_t* p, std::uint32_t n, const qiro::PixelCurves& c) {
-    qiro::map_pixels_with(kernel, p, n, c);
+    qiro::kernel_testing::map_pixels_with(kernel, p, n, c);
   };
 }
 
@@ -65,11 +69,11 @@ void random_buffers_entry(void* run) {
 }  // namespace
 
 int main() {
-  std::printf("dispatched kernel: %s\n", qiro::dispatched_kernel().name);
-  for (const Kernel* kernel : qiro::runnable_kernels())
+  std::printf("dispatched kernel: %s\n", qiro::kernel_testing::dispatched_kernel().name);
+  for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
     standin::run_case(kernel->name, [kernel] { check_all(forced(*kernel)); });
   standin::run_case("dispatched", [] { check_all(qiro::map_pixels); });
-  for (const Kernel* kernel : qiro::runnable_kernels())
+  for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
     standin::run_case(std::string(kernel->name) + " at every 4-byte stack offset", [kernel] {
       for (unsigned offset = 0; offset < 64; offset += 4) {
         Run run{forced(*kernel), ""};
