@@ -47,8 +47,8 @@ inline constexpr Kernel KERNELS[] = {
     {"portable", map_pixels_portable, 1024, 1024, 0},
     {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 384, FEATURE_AVX2},
     // Its share of word-table pixels balances four planes' vector work:
-    // with alpha left out the AVX2 kernel alone was 10-15% faster through
-    // Lua in every run on AMD Zen 3 (README.md).
+    // with alpha left out the AVX2 kernel alone was faster through Lua in
+    // eight runs of nine on a loaded AMD Zen 3 guest (README.md).
     {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2, true},
     {"avx512vbmi", map_pixels_avx512vbmi, 16, 4096, FEATURE_AVX512VBMI},
 };
