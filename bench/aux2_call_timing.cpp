@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host2/sdk_records.h"
+#include "bench/wine_clock.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/testing/tone_map_testing.h"
@@ -22,24 +23,11 @@ namespace {
 
 using namespace qiro::host2;
 
+using qiro::bench::median;
+using qiro::bench::seconds_now;
+
 constexpr int ROUNDS = 101;
 constexpr double SAMPLE_SECONDS = 0.002;  // at least this long a sample, by repeating calls
-
-double seconds_now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-double median(std::vector<double> t) {
-  std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-  return t[t.size() / 2];
-}
 
 // The one call the parameter object answers: data, w, h and four curves.
 struct CallArgs {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wine_clock.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/testing/tone_map_testing.h"
@@ -22,18 +23,10 @@ namespace {
 using qiro::Kernel;
 using qiro::PixelCurves;
 
-constexpr int ROUNDS = 101;
+using qiro::bench::median;
+using qiro::bench::seconds_now;
 
-double seconds_now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
+constexpr int ROUNDS = 101;
 
 using Pass = std::function<void(std::uint8_t*, std::uint32_t)>;
 
@@ -42,11 +35,6 @@ struct Variant {
   Pass pass;
   std::vector<double> ns_per_pixel;
 };
-
-double median(std::vector<double> t) {
-  std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-  return t[t.size() / 2];
-}
 
 }  // namespace
 

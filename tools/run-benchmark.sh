@@ -22,22 +22,26 @@ echo "== the nearest curves to a 65^3 table, one core (Google Benchmark)"
 "$build/bench/bench/look_curves_bench"
 
 echo
-echo "== 32-bit module's kernel under Wine"
-qiro_configure_win32
-cmake --build "$build/win32" -j"$jobs" --target tone_map_timing >/dev/null
-source "$root/tools/wine-env.sh" "$build"
-wine "$build/win32/bench/tone_map_timing.exe" | tr -d '\r'
+if [ "$qiro_runs_32bit" = yes ]; then
+  echo "== 32-bit module's kernel under Wine"
+  qiro_configure_win32
+  cmake --build "$build/win32" -j"$jobs" --target tone_map_timing >/dev/null
+  source "$root/tools/wine-env.sh" "$build"
+  wine "$build/win32/bench/tone_map_timing.exe" | tr -d '\r'
 
-echo
-echo "== the nearest curves to a 65^3 table, 32-bit converter code under Wine"
-cmake --build "$build/win32" -j"$jobs" --target look_curves_timing >/dev/null
-wine "$build/win32/bench/look_curves_timing.exe" | tr -d '\r'
+  echo
+  echo "== the nearest curves to a 65^3 table, 32-bit converter code under Wine"
+  cmake --build "$build/win32" -j"$jobs" --target look_curves_timing >/dev/null
+  wine "$build/win32/bench/look_curves_timing.exe" | tr -d '\r'
 
-echo
-echo "== set_tonecurve through Lua, 32-bit under Wine"
-cmake --build "$build/win32" -j"$jobs" --target qiro_tonecurve lua_call_bench >/dev/null
-wine "$build/lua-win32/bin/lua.exe" "$root/bench/lua_call_bench.lua" "Z:$build/win32/module" "Z:$build/win32/bench" | tr -d '\r'
-wineserver -w
+  echo
+  echo "== set_tonecurve through Lua, 32-bit under Wine"
+  cmake --build "$build/win32" -j"$jobs" --target qiro_tonecurve lua_call_bench >/dev/null
+  wine "$build/lua-win32/bin/lua.exe" "$root/bench/lua_call_bench.lua" "Z:$build/win32/module" "Z:$build/win32/bench" | tr -d '\r'
+  wineserver -w
+else
+  echo "this machine cannot run 32-bit programs: the 32-bit benchmarks not run"
+fi
 
 echo
 echo "== 64-bit module's kernel and set_tonecurve through the .aux2, under wine64"
