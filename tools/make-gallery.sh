@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes docs/images/presets.png: the test picture of presets/test_scene.py as
+# Makes docs/images/presets.png: the test picture of docs_pictures/test_scene.py as
 # it is, then through each preset curve in turn, rendered by the preview
 # program with the real module and laid out with labels by gallery_sheet.
 # Usage: tools/make-gallery.sh [OUT.png]
@@ -10,7 +10,7 @@ columns=6
 python3 "$root/presets/make_presets.py" --check >/dev/null
 source "$root/tools/picture-job.sh"
 qiro_picture_start
-python3 "$root/presets/test_scene.py" "$tmp/scene.png" 208 130
+python3 "$root/docs_pictures/test_scene.py" "$tmp/scene.png" 208 130
 # --curves: the block is read, never written.
 curves=(--curves "Z:$root/presets/presets.qiro_curves")
 

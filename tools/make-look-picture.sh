@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/images/match.png: the test scene of presets/test_scene.py, the
-# dusk picture of presets/dusk_scene.py as a reference of another mood, and
+# Makes docs/images/match.png: the test scene of docs_pictures/test_scene.py, the
+# dusk picture of docs_pictures/dusk_scene.py as a reference of another mood, and
 # the scene matched to it: curves made by the converter's --match (the
 # Windows program, under Wine) and applied by the real module in the preview
 # program, laid out with labels by gallery_sheet.
@@ -11,8 +11,8 @@ out=${1:-$root/docs/images/match.png}
 source "$root/tools/picture-job.sh"
 qiro_picture_start qiro_tonecurve_convert
 convert="$build/win32/convert/qiro_tonecurve_convert.exe"
-python3 "$root/presets/test_scene.py" "$tmp/scene.png" 256 160
-python3 "$root/presets/dusk_scene.py" "$tmp/dusk.png" 256 160
+python3 "$root/docs_pictures/test_scene.py" "$tmp/scene.png" 256 160
+python3 "$root/docs_pictures/dusk_scene.py" "$tmp/dusk.png" 256 160
 # Curves 1, 2 and 3 of a project block are the matched red, green and blue.
 printf 'require "qiro_tonecurve"\nQiro.set_tonecurve(pixels, width, height, Qiro.get_tonecurve(1), Qiro.get_tonecurve(2), Qiro.get_tonecurve(3))\n' \
   >"$tmp/apply.lua"

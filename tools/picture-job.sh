@@ -10,7 +10,7 @@ qiro_picture_start() {
   qiro_configure_win32
   cmake --build "$build/win32" --target qiro_tonecurve_preview_files gallery_sheet "$@" -j"$(nproc)" >/dev/null
   preview="$build/win32/preview/qiro_tonecurve_preview.exe"
-  sheet="$build/win32/presets/gallery_sheet.exe"
+  sheet="$build/win32/docs_pictures/gallery_sheet.exe"
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
 }
