@@ -1,5 +1,6 @@
 #include "dialog_driver/dialog_driver.h"
 
+#include "files/utf16.h"
 #include "files/window_text.h"
 
 namespace qiro {
@@ -85,9 +86,13 @@ void DialogDriver::poll() {
   }
   const DialogStep& step = steps_[next_++];
   seen_.push_back(describe(dlg, kind));
-  if (kind == DialogKind::file && step.button == IDOK)
-    SendMessageA(GetDlgItem(dlg, FILE_NAME_FIELD), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(step.path.c_str()));
+  if (kind == DialogKind::file && step.button == IDOK) {
+    HWND field = GetDlgItem(dlg, FILE_NAME_FIELD);
+    if (step.utf8)
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to_utf16(step.path).c_str()));
+    else
+      SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.path.c_str()));
+  }
   press(dlg, step.button);
 }
 

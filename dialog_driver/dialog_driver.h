@@ -21,8 +21,10 @@ struct DialogStep {
   DialogKind kind;
   int button;        // IDOK, IDCANCEL, IDYES, IDNO
   // Typed into the file name field before IDOK: in the ANSI code page, as
-  // the module's own dialogs take names.
+  // the 32-bit module's own dialogs take names, or as UTF-8 through the wide
+  // call, for the programs whose dialogs take any name.
   std::string path;
+  bool utf8 = false;
 };
 
 // What a dialog looked like when a step acted on it.

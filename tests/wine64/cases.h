@@ -35,6 +35,7 @@ void strokes();
 void panel_paints_the_curve();
 void buttons();
 void tcdata_load_and_save();
+void tcdata_name_outside_code_pages();
 void redraw_after_edits();
 void project_round_trip();
 void project_data_missing_short_or_foreign();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "dialog_driver/dialog_driver.h"
+#include "files/utf16.h"
 #include "tests/wine64/cases.h"
 
 namespace host2 {
@@ -19,11 +20,18 @@ std::string temp_file(const char* name) {
   return std::string(dir) + name;
 }
 
-// Clicks the button and answers its file dialog with the path.
-std::string through_dialog(int button, const std::string& path) {
-  qiro::dialogs.arm({{qiro::DialogKind::file, IDOK, path}});
+// Clicks the button and answers its file dialog with the path (UTF-8,
+// typed through the wide call, when utf8 is set).
+std::string through_dialog(int button, const std::string& path, bool utf8 = false) {
+  qiro::dialogs.arm({{qiro::DialogKind::file, IDOK, path, utf8}});
   window().click_button(button);
   return qiro::dialogs.disarm();
+}
+
+std::wstring temp_folder_wide() {
+  wchar_t dir[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, dir);
+  return dir;
 }
 
 }  // namespace
@@ -54,6 +62,24 @@ void tcdata_load_and_save() {
   CHECK(saved == std::string(c.begin(), c.end()));
   DeleteFileA(out.c_str());
   DeleteFileA(temp_file("qiro host64 in.tcdata").c_str());
+  reset_curve(12);
+}
+
+void tcdata_name_outside_code_pages() {
+  // Hangul and a kana: no ANSI code page holds both, so only wide calls
+  // reach this file.
+  const std::wstring wide = temp_folder_wide() + L"qiro \uD55C\u30BD.tcdata";
+  const std::string path = qiro::to_utf8(wide);
+  DeleteFileW(wide.c_str());
+  reset_curve(12);
+  window().freehand({{10, 200}, {200, 10}});
+  const Curve drawn = script().curve(12);
+  CHECK_MSG(through_dialog(kSaveId, path, true));
+  reset_curve(12);
+  CHECK_MSG(through_dialog(kLoadId, path, true));
+  const std::string diff = curve_difference(script().curve(12), drawn);
+  CHECK_MSG(diff.empty() ? "" : "saved and loaded back under a name outside every code page: " + diff);
+  CHECK(DeleteFileW(wide.c_str()));
   reset_curve(12);
 }
 

@@ -75,6 +75,7 @@ int documented_session(const std::wstring& module_path) {
   run_case("panel_paints_the_curve", checked<panel_paints_the_curve>);
   run_case("buttons", checked<buttons>);
   run_case("tcdata_load_and_save", checked<tcdata_load_and_save>);
+  run_case("tcdata_name_outside_code_pages", checked<tcdata_name_outside_code_pages>);
   run_case("redraw_after_edits", checked<redraw_after_edits>);
   run_case("project_round_trip", checked<project_round_trip>);
   run_case("project_data_missing_short_or_foreign", checked<project_data_missing_short_or_foreign>);
