@@ -12,8 +12,6 @@ dump=$(x86_64-w64-mingw32-objdump -p "$aux2")
 exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | xargs)
 [ "$exports" = "$expected" ] || fail "exports '$exports', not exactly '$expected'"
 # shell32 holds the wide command-line split that the files library brings along.
-allowed=" ${qiro_system_dlls[*]} shell32.dll "
-for d in $(echo "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do
-  [[ $allowed == *" $d "* ]] || fail "imports $d at load time"
-done
+foreign=$(qiro_foreign_imports "$aux2" shell32.dll)
+[ -z "$foreign" ] || fail "imports $(echo $foreign) at load time"
 echo "check-module2: $aux2 is a PE32+ DLL exporting $expected, system imports only"

@@ -48,7 +48,7 @@ echo "== 64-bit module's kernel and set_tonecurve through the .aux2, under wine6
 qiro_configure_win64
 cmake --build "$build/win64" -j"$jobs" --target tone_map_timing aux2_call_timing >/dev/null
 # In the 64-bit prefix (the 32-bit one cannot run 64-bit programs).
-source "$root/tools/wine64-env.sh" "$build"
-"$QIRO_WINE64" "$build/win64/bench/tone_map_timing.exe" | tr -d '\r'
-"$QIRO_WINE64" "$build/win64/bench/aux2_call_timing.exe" "Z:$build/win64/module2/qiro_tonecurve.aux2" | tr -d '\r'
+source "$root/tools/wine-env.sh" "$build" 64
+"$QIRO_WINE" "$build/win64/bench/tone_map_timing.exe" | tr -d '\r'
+"$QIRO_WINE" "$build/win64/bench/aux2_call_timing.exe" "Z:$build/win64/module2/qiro_tonecurve.aux2" | tr -d '\r'
 wineserver -w

@@ -5,4 +5,4 @@
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb-session.sh"
 
-qiro_xvfb() { qiro_xvfb_session wine "$@"; }
+qiro_xvfb() { qiro_xvfb_session "$QIRO_WINE" "$@"; }
