@@ -238,21 +238,29 @@ const CpuCase CPU_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cpus, ChooseKernelTest, ::testing::ValuesIn(CPU_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The hybrid serves frames only while every plane is looked up; the rest of
-// the rule stays.
-TEST(ChooseKernel, FramesWithAPlaneLeftOutSkipTheHybrid) {
+// The hybrid serves frames with four planes or with alpha kept; with fewer
+// planes the kernel before it does, and the rest of the rule stays.
+TEST(ChooseKernel, TheHybridServesFourPlanesOrAlphaKept) {
   const int avx2 = feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}));
   const int vbmi =
       feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}));
   const int sse = feature_bits(decode_cpu_features({true, 1, 0, SSE, 0, 0, 0}));
   const std::uint32_t frame = 1920 * 1080;
-  EXPECT_STREQ(choose_kernel(avx2, frame, ALL_PLANES).name, "avx2_hybrid");
-  EXPECT_STREQ(choose_kernel(avx2, frame, ALPHA_KEPT).name, "avx2");
-  EXPECT_STREQ(choose_kernel(avx2, frame, 0x1u).name, "avx2");
-  EXPECT_STREQ(choose_kernel(avx2, 256, ALPHA_KEPT).name, "avx2");
-  EXPECT_STREQ(choose_kernel(vbmi, frame, ALPHA_KEPT).name, "avx512vbmi");
-  EXPECT_STREQ(choose_kernel(sse, frame, ALPHA_KEPT).name, "portable");
-  EXPECT_STREQ(choose_kernel(sse, 100, ALPHA_KEPT).name, "scalar");
+  const struct {
+    int features;
+    std::uint32_t count;
+    unsigned planes;
+    const char* kernel;
+  } cases[] = {
+      {avx2, frame, ALL_PLANES, "avx2_hybrid"}, {avx2, frame, ALPHA_KEPT, "avx2_hybrid"},
+      {avx2, frame, 0x1u, "avx2"},              {avx2, frame, 0xEu, "avx2"},
+      {avx2, frame, 0x3u, "avx2"},              {avx2, 256, ALPHA_KEPT, "avx2"},
+      {vbmi, frame, ALPHA_KEPT, "avx512vbmi"},  {vbmi, frame, 0x1u, "avx512vbmi"},
+      {sse, frame, ALPHA_KEPT, "portable"},     {sse, frame, 0x1u, "portable"},
+      {sse, 100, ALPHA_KEPT, "scalar"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(choose_kernel(c.features, c.count, c.planes).name, c.kernel) << c.count << " pixels, planes " << c.planes;
 }
 
 TEST(CpuFeatures, SseOnlyFromLeafOne) {
