@@ -33,6 +33,9 @@ struct Kernel {
   // planes_to_map gives them); for other sets the kernel before it serves
   // the call.
   std::uint32_t plane_sets = EVERY_PLANE_SET;
+  // Raced against the kernel that would serve the call without it
+  // (kernel_race.h): which is faster depends on what else the core runs.
+  bool raced = false;
 };
 
 // Every kernel, slowest on large buffers first. Each min_count is where the
@@ -51,10 +54,11 @@ inline constexpr Kernel KERNELS[] = {
     {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 384, FEATURE_AVX2},
     // Its share of word-table pixels balances the vector work of four
     // planes, or of three with alpha kept (its tables then skip alpha);
-    // with fewer planes the vectors have too little work to hide the
-    // tables' (README.md).
+    // other sets stay with the AVX2 kernel, as they did. Raced against
+    // the AVX2 kernel: each is the faster at times on one AMD Zen 3 guest
+    // (README.md).
     {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2,
-     plane_set_bit(ALL_PLANES) | plane_set_bit(ALPHA_KEPT)},
+     plane_set_bit(ALL_PLANES) | plane_set_bit(ALPHA_KEPT), true},
     {"avx512vbmi", map_pixels_avx512vbmi, 16, 4096, FEATURE_AVX512VBMI},
 };
 constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
@@ -115,6 +119,15 @@ static_assert(KERNELS[0].plane_sets == EVERY_PLANE_SET, "the plain loop serves e
 constexpr const Kernel& pick_kernel(unsigned runnable, std::uint32_t count, unsigned planes) {
   return pick_kernel(runnable & serving_mask(planes), count);
 }
+
+// The kernel that serves the call where `k`, among the kernels `runnable`
+// holds, is left out.
+constexpr const Kernel& pick_kernel_without(const Kernel& k, unsigned runnable, std::uint32_t count,
+                                            unsigned planes) {
+  const auto index = static_cast<unsigned>(&k - KERNELS);
+  return pick_kernel(runnable & ~(1u << index), count, planes);
+}
+static_assert(!KERNELS[0].raced, "the plain loop has no kernel to race");
 
 // The kernel for `count` pixels on a CPU with these feature bits, for
 // these planes.
