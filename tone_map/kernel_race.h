@@ -5,9 +5,9 @@
 // holds changes every few seconds. So each call of a size class runs the one
 // whose recent calls took less time per pixel, and one call in
 // RACE_RETRY_PERIOD runs the other, to notice when the lead changes. In
-// the Lua benchmark on an AMD Zen 3 guest this kept within a few percent of
-// the faster kernel of each moment, which neither kernel alone did
-// (README.md).
+// the Lua benchmark on an AMD Zen 3 guest this kept within 7% (mostly 1-5%)
+// of the faster kernel of each moment, where either kernel alone fell
+// behind by up to 22% (README.md).
 //
 // Lock-free, with relaxed atomics: calls from several threads at once only
 // blur the figures, and either choice gives the same bytes.
