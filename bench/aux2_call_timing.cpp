@@ -2,7 +2,8 @@
 // module loaded and registered, its function called through a parameter
 // object, against a plain mapping loop built by the same compiler, and each
 // kernel forced, at sizes from one pixel to 3840x2160. The variants
-// alternate round by round; each gets the median of its rounds.
+// alternate round by round; each gets the median of its rounds, and each
+// ratio is the median of the rounds' ratios.
 //   aux2_call_timing.exe MODULE.aux2
 #include <windows.h>
 
@@ -24,6 +25,7 @@ namespace {
 using namespace qiro::host2;
 
 using qiro::bench::median;
+using qiro::bench::median_ratio;
 using qiro::bench::seconds_now;
 
 constexpr int ROUNDS = 101;
@@ -129,12 +131,11 @@ int main(int argc, char** argv) {
         for (int c = 0; c < calls; ++c) v.pass(buf.data(), s.w, s.h);
         v.seconds.push_back((seconds_now() - t0) / calls);
       }
-    const double plain = median(variants[1].seconds);
     for (const Variant& v : variants) {
       const double t = median(v.seconds);
       const double pixels = double(s.w) * s.h;
       std::printf("%-10s %-22s %10.3f us per call  %7.3f ns per pixel  (%.2fx the plain loop)\n", s.name,
-                  v.name.c_str(), t * 1e6, t * 1e9 / pixels, plain / t);
+                  v.name.c_str(), t * 1e6, t * 1e9 / pixels, median_ratio(variants[1].seconds, v.seconds));
     }
   }
   return 0;

@@ -3,7 +3,8 @@
 -- userdata in the same process, and each kernel forced behind the same call;
 -- with four curves, and with red, green and blue through three curves and
 -- alpha through the identity, as scripts that grade colour call it. They
--- alternate, round by round, and each gets the median of its rounds.
+-- alternate, round by round; each gets the median of its rounds, and each
+-- ratio is the median of its rounds' ratios.
 -- Run by lua.exe:
 --   lua bench/lua_call_bench.lua MODULE_DIR BENCH_DIR
 local module_dir, bench_dir = arg[1], arg[2]
@@ -28,8 +29,19 @@ local function sample(f, data, w, h, c, calls)
 end
 
 local function median(t)
-  table.sort(t)
-  return t[(#t + 1) / 2]
+  local s = {}
+  for i, v in ipairs(t) do s[i] = v end
+  table.sort(s)
+  return s[(#s + 1) / 2]
+end
+
+-- The median of a/b round by round: the two are timed next to each other in
+-- each round, so a change in the machine's speed between rounds (another
+-- guest on the same core) touches both alike.
+local function median_ratio(a, b)
+  local r = {}
+  for i = 1, #a do r[i] = a[i] / b[i] end
+  return median(r)
 end
 
 -- The comparison means nothing unless all give the same bytes.
@@ -77,12 +89,15 @@ for _, s in ipairs(sizes) do
       for i, t in ipairs(timed) do times[ci][i][#times[ci][i] + 1] = sample(t[2], data, w, h, c, calls) end
     end
   end
-  local m = {}
+  local m, ratio = {}, {}
   for ci = 1, #cases do
-    m[ci] = {}
-    for i = 1, #timed do m[ci][i] = median(times[ci][i]) end
+    m[ci], ratio[ci] = {}, {}
+    for i = 1, #timed do
+      m[ci][i] = median(times[ci][i])
+      ratio[ci][i] = median_ratio(times[ci][2], times[ci][i])
+    end
   end
-  rows[#rows + 1] = {name = name, pixels = pixels, m = m}
+  rows[#rows + 1] = {name = name, pixels = pixels, m = m, ratio = ratio}
 end
 
 for ci, c in ipairs(cases) do
@@ -95,7 +110,7 @@ for ci, c in ipairs(cases) do
   for _, row in ipairs(rows) do
     local q, p, e = row.m[ci][1], row.m[ci][2], row.m[ci][3]
     print(string.format("| %s | %.3f | %.3f | %.2f× | %.0f | %.0f | %.0f |", row.name, q * 1e9 / row.pixels,
-                        p * 1e9 / row.pixels, p / q, q * 1e9, p * 1e9, e * 1e9))
+                        p * 1e9 / row.pixels, row.ratio[ci][1], q * 1e9, p * 1e9, e * 1e9))
   end
 
   -- Each kernel forced, in the same rounds: ns per pixel (plain / kernel).
@@ -107,7 +122,7 @@ for ci, c in ipairs(cases) do
   for _, row in ipairs(rows) do
     local line = "| " .. row.name .. " |"
     for i = 4, #timed do
-      line = line .. string.format(" %.3f (%.2f×) |", row.m[ci][i] * 1e9 / row.pixels, row.m[ci][2] / row.m[ci][i])
+      line = line .. string.format(" %.3f (%.2f×) |", row.m[ci][i] * 1e9 / row.pixels, row.ratio[ci][i])
     end
     print(line)
   end

@@ -3,7 +3,8 @@
 // at frame sizes, with four curves and with alpha through the identity. The
 // variants alternate pass by pass, so that a change in the machine's load
 // or clock touches them all alike; each gets the median of its passes
-// (QueryPerformanceCounter).
+// (QueryPerformanceCounter), and each ratio is the median of the passes'
+// ratios, taken within a round.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ using qiro::Kernel;
 using qiro::PixelCurves;
 
 using qiro::bench::median;
+using qiro::bench::median_ratio;
 using qiro::bench::seconds_now;
 
 constexpr int ROUNDS = 101;
@@ -90,10 +92,10 @@ int main() {
       }
     for (std::size_t i = 0; i < variants.size(); ++i) {
       const std::size_t first = i / per_case * per_case;
-      const double ref = median(variants[first].ns_per_pixel), scalar = median(variants[first + 1].ns_per_pixel);
-      const double t = median(variants[i].ns_per_pixel);
+      const auto& t = variants[i].ns_per_pixel;
       std::printf("%-10s %-17s %.3f  (%.2fx the reference, %.2fx the scalar loop)\n", s.name,
-                  variants[i].name.c_str(), t, ref / t, scalar / t);
+                  variants[i].name.c_str(), median(t), median_ratio(variants[first].ns_per_pixel, t),
+                  median_ratio(variants[first + 1].ns_per_pixel, t));
     }
   }
   return 0;

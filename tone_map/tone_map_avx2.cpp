@@ -224,13 +224,21 @@ QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], Planes plane
   }
 }
 
-// Plane k's share of the hybrid block's scalar pixels. Outside the lambda
-// that calls it: in a lambda of a template, GCC at -O0 warns that it
-// ignores the unroll.
-inline void map_scalar_share(const WordTables& t, std::uint8_t* scalar, unsigned k) {
+// A pixel through the word tables; with alpha kept, three loads, as in the
+// portable kernel. Other sets look every byte up (the tables of identity
+// curves hold the identity).
+inline std::uint32_t map_word_planes(const WordTables& t, std::uint32_t w, bool alpha_kept) {
+  if (!alpha_kept) return map_word(t, w);
+  return (w & 0xFF000000u) | t.byte[0][w & 0xFFu] | t.byte[1][(w >> 8) & 0xFFu] | t.byte[2][(w >> 16) & 0xFFu];
+}
+
+// Plane k's share of the hybrid block's scalar pixels. Neither a template
+// nor in the lambda that calls it: there, GCC at -O0 warns that it ignores
+// the unroll. Inlined, alpha_kept is a constant for the known plane sets.
+inline void map_scalar_share(const WordTables& t, std::uint8_t* scalar, unsigned k, bool alpha_kept) {
 #pragma GCC unroll 16
   for (unsigned i = k * HYBRID_SCALAR_PIXELS / 4; i < (k + 1) * HYBRID_SCALAR_PIXELS / 4; ++i)
-    store_word(scalar + 4 * i, map_word(t, load_word(scalar + 4 * i)));
+    store_word(scalar + 4 * i, map_word_planes(t, load_word(scalar + 4 * i), alpha_kept));
 }
 
 // Inlined into the entry points: one call, as before the planes were known.
@@ -270,7 +278,7 @@ QIRO_AVX2 QIRO_INLINE void map_hybrid(std::uint8_t* pixels, std::uint32_t count,
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(static_cast<const __m256i*>(vector_address(p, j)));
     std::uint8_t* const scalar = p + 4 * BLOCK_PIXELS;
-    map_block(c, planes, v, [&](unsigned k) { map_scalar_share(t, scalar, k); });
+    map_block(c, planes, v, [&](unsigned k) { map_scalar_share(t, scalar, k, !planes.has(3)); });
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) _mm256_storeu_si256(static_cast<__m256i*>(vector_address(p, j)), v[j]);
   }

@@ -12,6 +12,10 @@
 
 namespace qiro {
 
+constexpr std::uint32_t NO_PLANE_SKIP = UINT32_MAX;
+constexpr std::uint32_t plane_set_bit(unsigned planes) { return 1u << planes; }
+constexpr std::uint32_t EVERY_PLANE_SET = 0xFFFFu;
+
 // One way of mapping a buffer that no curve overlaps; every one gives the
 // reference's bytes, for any count and any pixel address.
 struct Kernel {
@@ -25,12 +29,14 @@ struct Kernel {
   std::uint32_t skip_min_count;
   // FEATURE_* bits the CPU and OS must offer, 0 for any x86 CPU.
   int needs;
-  // Worth it only while every plane is looked up: with a plane left out the
-  // kernel before it serves the call.
-  bool all_planes_only = false;
+  // Bit p set where the kernel is worth it for the planes p (as
+  // planes_to_map gives them); for other sets the kernel before it serves
+  // the call.
+  std::uint32_t plane_sets = EVERY_PLANE_SET;
+  // Raced against the kernel that would serve the call without it
+  // (kernel_race.h): which is faster depends on what else the core runs.
+  bool raced = false;
 };
-
-constexpr std::uint32_t NO_PLANE_SKIP = UINT32_MAX;
 
 // Every kernel, slowest on large buffers first. Each min_count is where the
 // kernel starts to beat the entries before it (benchmarked from 1 to 1024
@@ -46,10 +52,13 @@ inline constexpr Kernel KERNELS[] = {
     {"scalar", map_pixels_scalar, 0, NO_PLANE_SKIP, 0},
     {"portable", map_pixels_portable, 1024, 1024, 0},
     {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 384, FEATURE_AVX2},
-    // Its share of word-table pixels balances four planes' vector work:
-    // with alpha left out the AVX2 kernel alone was faster through Lua in
-    // eight runs of nine on a loaded AMD Zen 3 guest (README.md).
-    {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2, true},
+    // Its share of word-table pixels balances the vector work of four
+    // planes, or of three with alpha kept (its tables then skip alpha);
+    // other sets stay with the AVX2 kernel, as they did. Raced against
+    // the AVX2 kernel: each is the faster at times on one AMD Zen 3 guest
+    // (README.md).
+    {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2,
+     plane_set_bit(ALL_PLANES) | plane_set_bit(ALPHA_KEPT), true},
     {"avx512vbmi", map_pixels_avx512vbmi, 16, 4096, FEATURE_AVX512VBMI},
 };
 constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
@@ -93,25 +102,32 @@ constexpr const Kernel& pick_kernel(unsigned runnable, std::uint32_t count) {
   return KERNELS[0];
 }
 
-// Bit i set where KERNELS[i] serves only calls that look every plane up.
-constexpr unsigned all_planes_only_mask() {
+// Bit i set where KERNELS[i] is worth it for these planes.
+constexpr unsigned serving_mask(unsigned planes) {
   unsigned m = 0;
   for (unsigned i = 0; i < KERNEL_COUNT; ++i)
-    if (KERNELS[i].all_planes_only) m |= 1u << i;
+    if (KERNELS[i].plane_sets & plane_set_bit(planes)) m |= 1u << i;
   return m;
 }
-static_assert((all_planes_only_mask() & 1u) == 0, "the plain loop serves every call");
+static_assert(KERNELS[0].plane_sets == EVERY_PLANE_SET, "the plain loop serves every call");
 
-// The kernel for `count` pixels and these planes, from the kernels that
-// `runnable` holds: the one pick_kernel gives, or where it serves only
-// calls with every plane and fewer are left, the one before it. The planes
-// are those planes_to_map gives when the count reaches the first pick's
-// skip_min_count, ALL_PLANES otherwise.
+// The kernel for `count` pixels and these planes: the last kernel in the
+// table that `runnable` holds, whose min_count the count reaches and which
+// is worth it for these planes. The planes are those planes_to_map gives
+// when the count reaches the first pick's skip_min_count, ALL_PLANES
+// otherwise.
 constexpr const Kernel& pick_kernel(unsigned runnable, std::uint32_t count, unsigned planes) {
-  const Kernel& k = pick_kernel(runnable, count);
-  if (planes == ALL_PLANES || !k.all_planes_only) return k;
-  return pick_kernel(runnable & ~all_planes_only_mask(), count);
+  return pick_kernel(runnable & serving_mask(planes), count);
 }
+
+// The kernel that serves the call where `k`, among the kernels `runnable`
+// holds, is left out.
+constexpr const Kernel& pick_kernel_without(const Kernel& k, unsigned runnable, std::uint32_t count,
+                                            unsigned planes) {
+  const auto index = static_cast<unsigned>(&k - KERNELS);
+  return pick_kernel(runnable & ~(1u << index), count, planes);
+}
+static_assert(!KERNELS[0].raced, "the plain loop has no kernel to race");
 
 // The kernel for `count` pixels on a CPU with these feature bits, for
 // these planes.

@@ -12,6 +12,7 @@
 
 #include "curves/curve_bank.h"
 #include "tests/support/tone_map_checks.h"
+#include "tone_map/kernel_race.h"
 #include "tone_map/testing/tone_map_testing.h"
 
 namespace qiro {
@@ -238,21 +239,113 @@ const CpuCase CPU_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cpus, ChooseKernelTest, ::testing::ValuesIn(CPU_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The hybrid serves frames only while every plane is looked up; the rest of
-// the rule stays.
-TEST(ChooseKernel, FramesWithAPlaneLeftOutSkipTheHybrid) {
+// The hybrid serves frames with four planes or with alpha kept; with fewer
+// planes the kernel before it does, and the rest of the rule stays.
+TEST(ChooseKernel, TheHybridServesFourPlanesOrAlphaKept) {
   const int avx2 = feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}));
   const int vbmi =
       feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2 | AVX512F | AVX512BW, VBMI, ZMM_STATE}));
   const int sse = feature_bits(decode_cpu_features({true, 1, 0, SSE, 0, 0, 0}));
   const std::uint32_t frame = 1920 * 1080;
-  EXPECT_STREQ(choose_kernel(avx2, frame, ALL_PLANES).name, "avx2_hybrid");
-  EXPECT_STREQ(choose_kernel(avx2, frame, ALPHA_KEPT).name, "avx2");
-  EXPECT_STREQ(choose_kernel(avx2, frame, 0x1u).name, "avx2");
-  EXPECT_STREQ(choose_kernel(avx2, 256, ALPHA_KEPT).name, "avx2");
-  EXPECT_STREQ(choose_kernel(vbmi, frame, ALPHA_KEPT).name, "avx512vbmi");
-  EXPECT_STREQ(choose_kernel(sse, frame, ALPHA_KEPT).name, "portable");
-  EXPECT_STREQ(choose_kernel(sse, 100, ALPHA_KEPT).name, "scalar");
+  const struct {
+    int features;
+    std::uint32_t count;
+    unsigned planes;
+    const char* kernel;
+  } cases[] = {
+      {avx2, frame, ALL_PLANES, "avx2_hybrid"}, {avx2, frame, ALPHA_KEPT, "avx2_hybrid"},
+      {avx2, frame, 0x1u, "avx2"},              {avx2, frame, 0xEu, "avx2"},
+      {avx2, frame, 0x3u, "avx2"},              {avx2, 256, ALPHA_KEPT, "avx2"},
+      {vbmi, frame, ALPHA_KEPT, "avx512vbmi"},  {vbmi, frame, 0x1u, "avx512vbmi"},
+      {sse, frame, ALPHA_KEPT, "portable"},     {sse, frame, 0x1u, "portable"},
+      {sse, 100, ALPHA_KEPT, "scalar"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(choose_kernel(c.features, c.count, c.planes).name, c.kernel) << c.count << " pixels, planes " << c.planes;
+}
+
+// The rival of the hybrid: the kernel each call would have without it.
+TEST(ChooseKernel, TheHybridRacesTheAvx2Kernel) {
+  const int avx2 = feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}));
+  const unsigned runnable = runnable_mask(avx2);
+  for (const unsigned planes : {ALL_PLANES, ALPHA_KEPT}) {
+    const Kernel& k = pick_kernel(runnable, 1920 * 1080, planes);
+    EXPECT_TRUE(k.raced);
+    EXPECT_STREQ(pick_kernel_without(k, runnable, 1920 * 1080, planes).name, "avx2");
+    EXPECT_STREQ(pick_kernel_without(k, runnable, 2048, planes).name, "avx2");
+  }
+}
+
+// Calls of one size class and plane class, each kernel taking `cost[k]`
+// ticks a pixel: how many calls each ran.
+struct RaceRun {
+  std::uint32_t count = 1920 * 1080;
+  bool all_planes = true;
+  unsigned runs[2] = {0, 0};
+  void calls(KernelRace& race, unsigned n, std::uint64_t cost0, std::uint64_t cost1) {
+    for (unsigned i = 0; i < n; ++i) {
+      const unsigned which = race.pick(count, all_planes);
+      ASSERT_LT(which, 2u);
+      ++runs[which];
+      race.record(count, all_planes, which, (which == 0 ? cost0 : cost1) * count);
+    }
+  }
+};
+
+TEST(KernelRace, TimesEachKernelFirstThenRunsTheFasterAndRetriesTheOther) {
+  KernelRace race;
+  RaceRun r;
+  r.calls(race, 2, 5, 3);
+  EXPECT_EQ(r.runs[0], 1u);
+  EXPECT_EQ(r.runs[1], 1u);
+  r = {};
+  r.calls(race, 10 * RACE_RETRY_PERIOD, 5, 3);
+  EXPECT_EQ(r.runs[0], 10u) << "one call in RACE_RETRY_PERIOD";
+  EXPECT_EQ(r.runs[1], 10 * (RACE_RETRY_PERIOD - 1));
+}
+
+// Kernel 0, twenty times as slow as kernel 1 until now, becomes the
+// faster: its first retry takes the lead (its old figure is not averaged
+// in), and a leader that slows down hands the lead back.
+TEST(KernelRace, FollowsTheLeadWhenItChanges) {
+  KernelRace race;
+  RaceRun r;
+  r.calls(race, 10 * RACE_RETRY_PERIOD, 100, 5);
+  r.calls(race, RACE_RETRY_PERIOD, 3, 5);
+  r = {};
+  r.calls(race, 10 * RACE_RETRY_PERIOD, 3, 5);
+  EXPECT_EQ(r.runs[0], 10 * (RACE_RETRY_PERIOD - 1));
+  r.calls(race, 3, 9, 5);
+  r = {};
+  r.calls(race, 10 * RACE_RETRY_PERIOD, 9, 5);
+  EXPECT_EQ(r.runs[1], 10 * (RACE_RETRY_PERIOD - 1));
+}
+
+TEST(KernelRace, SizeAndPlaneClassesApart) {
+  KernelRace race;
+  RaceRun frame;
+  frame.calls(race, 4 * RACE_RETRY_PERIOD, 5, 3);
+  // Another plane class, a smaller size class and one a bit larger than a
+  // power of two below it: each times both kernels afresh.
+  for (RaceRun other : {RaceRun{1920 * 1080, false}, RaceRun{4096, true}, RaceRun{(1u << 20) + 1, true}}) {
+    other.calls(race, 2, 3, 5);
+    EXPECT_EQ(other.runs[0], 1u);
+    EXPECT_EQ(other.runs[1], 1u);
+  }
+}
+
+// No figure wraps or reads as "never timed": no time at all, and the
+// largest time at the smallest and largest counts.
+TEST(KernelRace, ExtremeTimesStayTimed) {
+  for (const std::uint32_t count : {1u, UINT32_MAX})
+    for (const std::uint64_t ticks : {std::uint64_t{0}, UINT64_MAX}) {
+      KernelRace race;
+      race.record(count, true, 0, ticks);
+      race.record(count, true, 1, ticks == 0 ? UINT64_MAX : 0);
+      // Both timed now: no "first" call is left, and the faster one leads.
+      const unsigned faster = ticks == 0 ? 0 : 1;
+      EXPECT_EQ(race.pick(count, true), faster) << count << " pixels, " << ticks << " ticks";
+    }
 }
 
 TEST(CpuFeatures, SseOnlyFromLeafOne) {
