@@ -224,21 +224,17 @@ QIRO_AVX2 inline void map_blocks(const std::uint8_t* const (&c)[4], Planes plane
   }
 }
 
-// A pixel through the word tables; with alpha kept, three loads, as in the
-// portable kernel. Other sets look every byte up (the tables of identity
-// curves hold the identity).
-inline std::uint32_t map_word_planes(const WordTables& t, std::uint32_t w, bool alpha_kept) {
-  if (!alpha_kept) return map_word(t, w);
-  return (w & 0xFF000000u) | t.byte[0][w & 0xFFu] | t.byte[1][(w >> 8) & 0xFFu] | t.byte[2][(w >> 16) & 0xFFu];
-}
-
 // Plane k's share of the hybrid block's scalar pixels. Neither a template
 // nor in the lambda that calls it: there, GCC at -O0 warns that it ignores
 // the unroll. Inlined, alpha_kept is a constant for the known plane sets.
 inline void map_scalar_share(const WordTables& t, std::uint8_t* scalar, unsigned k, bool alpha_kept) {
 #pragma GCC unroll 16
-  for (unsigned i = k * HYBRID_SCALAR_PIXELS / 4; i < (k + 1) * HYBRID_SCALAR_PIXELS / 4; ++i)
-    store_word(scalar + 4 * i, map_word_planes(t, load_word(scalar + 4 * i), alpha_kept));
+  for (unsigned i = k * HYBRID_SCALAR_PIXELS / 4; i < (k + 1) * HYBRID_SCALAR_PIXELS / 4; ++i) {
+    // With alpha kept, three loads as in the portable kernel; other sets
+    // look every byte up (the tables of identity curves hold the identity).
+    const std::uint32_t w = load_word(scalar + 4 * i);
+    store_word(scalar + 4 * i, alpha_kept ? map_planes<ALPHA_KEPT>(t, w) : map_planes<ALL_PLANES>(t, w));
+  }
 }
 
 // Inlined into the entry points: one call, as before the planes were known.

@@ -56,9 +56,18 @@ struct WordTables {
   alignas(64) std::uint32_t byte[4][256];
 };
 
-inline std::uint32_t map_word(const WordTables& t, std::uint32_t w) {
-  return t.byte[0][w & 0xFFu] | t.byte[1][(w >> 8) & 0xFFu] | t.byte[2][(w >> 16) & 0xFFu] |
-         t.byte[3][w >> 24];
+// A pixel through the tables of the planes set in Planes; the bytes of the
+// planes left out stay as they are.
+template <unsigned Planes>
+inline std::uint32_t map_planes(const WordTables& t, std::uint32_t w) {
+  constexpr std::uint32_t kept = (Planes & 1u ? 0 : 0xFFu) | (Planes & 2u ? 0 : 0xFF00u) |
+                                 (Planes & 4u ? 0 : 0xFF0000u) | (Planes & 8u ? 0 : 0xFF000000u);
+  std::uint32_t out = w & kept;
+  if constexpr ((Planes & 1u) != 0) out |= t.byte[0][w & 0xFFu];
+  if constexpr ((Planes & 2u) != 0) out |= t.byte[1][(w >> 8) & 0xFFu];
+  if constexpr ((Planes & 4u) != 0) out |= t.byte[2][(w >> 16) & 0xFFu];
+  if constexpr ((Planes & 8u) != 0) out |= t.byte[3][w >> 24];
+  return out;
 }
 
 // The kernels: planes as planes_to_map gives them, never 0. The scalar loop

@@ -18,19 +18,6 @@ void fill_tables(WordTables& t, const PixelCurves& curves, unsigned planes) {
       for (unsigned v = 0; v < 256; ++v) t.byte[k][v] = std::uint32_t{curves.curve[k][v]} << (8 * k);
 }
 
-// The bytes of the planes left out stay as they are.
-template <unsigned Planes>
-inline std::uint32_t map_planes(const WordTables& t, std::uint32_t w) {
-  constexpr std::uint32_t kept = (Planes & 1u ? 0 : 0xFFu) | (Planes & 2u ? 0 : 0xFF00u) |
-                                 (Planes & 4u ? 0 : 0xFF0000u) | (Planes & 8u ? 0 : 0xFF000000u);
-  std::uint32_t out = w & kept;
-  if constexpr ((Planes & 1u) != 0) out |= t.byte[0][w & 0xFFu];
-  if constexpr ((Planes & 2u) != 0) out |= t.byte[1][(w >> 8) & 0xFFu];
-  if constexpr ((Planes & 4u) != 0) out |= t.byte[2][(w >> 16) & 0xFFu];
-  if constexpr ((Planes & 8u) != 0) out |= t.byte[3][w >> 24];
-  return out;
-}
-
 constexpr unsigned BLOCK = 16;  // pixels per unrolled step
 // Bytes ahead of the pixels being mapped (0: none). Frame-sized buffers
 // once ran up to twice as slow without; on AMD Zen 3 every distance tried
