@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <vector>
 
 #include "curves/curve_file_format.h"
@@ -11,7 +10,8 @@
 #include "files/file_info.h"
 #include "files/file_system.h"
 #include "files/utf16.h"
-#include "image/bitmap_header.h"
+#include "image/window_capture.h"
+#include "picture/s_curve.h"
 #include "preview/message_pump.h"
 
 namespace qiro::preview {
@@ -26,13 +26,6 @@ LPARAM point(int x, int y) {
 
 // Panel row for an output level (row 0 is level 255).
 int row_of(int level) { return 255 - level; }
-
-// The S: a logistic curve through the middle, full range at both ends.
-int s_level(int x) {
-  double t = 1.0 / (1.0 + std::exp(-(x - 128) / 28.0));
-  double lo = 1.0 / (1.0 + std::exp(128 / 28.0)), hi = 1.0 / (1.0 + std::exp(-127 / 28.0));
-  return static_cast<int>(std::lround(255.0 * (t - lo) / (hi - lo)));
-}
 
 // A user moving a host effect's first track bar away and back: the picture
 // must be rendered again each time, differ while it is away and come back.
@@ -61,31 +54,6 @@ bool move_effect_track(PreviewHost& host, std::string* error) {
 }
 
 }  // namespace
-
-Image capture_client(HWND window) {
-  RECT rc;
-  GetClientRect(window, &rc);
-  Image img;
-  img.width = rc.right;
-  img.height = rc.bottom;
-  const BITMAPINFO bi = top_down_bgra_header(img.width, img.height);
-  void* bits = nullptr;
-  HDC screen = GetDC(window);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, img.width, img.height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const std::size_t n = static_cast<std::size_t>(img.width) * img.height * 4;
-  const auto* p = static_cast<const std::uint8_t*>(bits);
-  img.bgra.assign(p, p + n);
-  for (std::size_t i = 3; i < n; i += 4) img.bgra[i] = 255;  // screen pixels carry no alpha
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(window, screen);
-  return img;
-}
 
 bool run_demo(PreviewHost& host, const std::string& out_arg, std::string* error) {
   // The file dialog takes only a plain Windows path: no forward slashes.
@@ -124,7 +92,7 @@ bool run_demo(PreviewHost& host, const std::string& out_arg, std::string* error)
   SendMessageA(panel, WM_NCLBUTTONDOWN, HTBORDER, point(start.x, start.y));
   for (int x = 4; x <= 256; x += 4) {
     int cx = x > 255 ? 255 : x;
-    int y = s_level(cx) == 0 ? 300 : row_of(s_level(cx));
+    int y = s_curve_level(cx) == 0 ? 300 : row_of(s_curve_level(cx));
     SendMessageA(panel, WM_MOUSEMOVE, MK_LBUTTON, point(cx, y));
   }
   SendMessageA(panel, WM_LBUTTONUP, 0, point(255, 0));

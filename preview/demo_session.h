@@ -15,9 +15,6 @@ namespace qiro::preview {
 // out_dir: an existing folder. Returns false (with a reason) on any failure.
 bool run_demo(PreviewHost& host, const std::string& out_dir, std::string* error);
 
-// The window's client area as it is on screen, children included.
-Image capture_client(HWND window);
-
 }  // namespace qiro::preview
 
 #endif

@@ -25,6 +25,30 @@ add_deb_src() {
   fi
 }
 
+# On a fresh machine the system's automatic updates often hold the package
+# manager's locks for its first minutes. Each step that takes them is run
+# again while they are held, for up to lock_wait_limit seconds, saying once
+# that it waits; any other failure stops here with the package manager's own
+# message.
+lock_wait_limit=600
+lock_held='Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock directory|dpkg frontend lock (was|is) locked|dpkg status database is locked|status database area is locked'
+with_package_locks() {
+  local err waited=0 rc
+  err=$(mktemp)
+  while true; do
+    rc=0
+    "$@" 2>"$err" || rc=$?
+    if [ $rc -eq 0 ] || ! grep -Eq "$lock_held" "$err" || [ $waited -ge $lock_wait_limit ]; then
+      cat "$err" >&2
+      rm -f "$err"
+      return $rc
+    fi
+    [ $waited -eq 0 ] && echo "install-deps: another program holds the package manager's lock; waiting for it (up to $((lock_wait_limit / 60)) minutes)" >&2
+    sleep 5
+    waited=$((waited + 5))
+  done
+}
+
 pkgs=(cmake make g++ pkg-config git file zip unzip
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
@@ -42,7 +66,7 @@ done
 
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
+  with_package_locks $SUDO dpkg --add-architecture i386
   need_update=1
 fi
 if ! have_deb_src; then
@@ -50,8 +74,8 @@ if ! have_deb_src; then
   need_update=1
 fi
 if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
-  $SUDO apt-get update -qq
+  with_package_locks $SUDO apt-get update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  with_package_locks $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -8,15 +8,20 @@
 # holds, and that every relative link of a shipped readme names a file in it.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
 source "$(dirname "$0")/job-start.sh"
-zip=""
-# A zip that failed its checks must not look like a release.
-trap 'rc=$?; [ $rc -eq 0 ] || [ -z "$zip" ] || rm -f "$zip"; exit $rc' EXIT
+# Each zip is written and checked under a name of its own and renamed into
+# place only when whole: a failed run leaves no half-made zip and keeps the
+# zips an earlier run made.
+partial=""
+scratch=("$build/release/stage" "$build/release/unpacked" "$build/release/stage2" "$build/release/unpacked2")
+trap 'rc=$?; [ -z "$partial" ] || rm -f "$partial"; [ $rc -eq 0 ] || rm -rf "${scratch[@]}"; exit $rc' EXIT
 
 version=$(tr -d '\r\n' <"$root/VERSION")
 [[ $version =~ ^[0-9]+(\.[0-9]+)+$ ]] || fail "VERSION holds '$version', not a dotted number"
 
-# Rebuild the module if its sources changed, so the zip never holds a stale one.
-[ -f "$build/win32/CMakeCache.txt" ] || fail "no Windows build in $build/win32 (run tools/run-tests.sh first)"
+# Both trees are configured and the shipped targets rebuilt if their sources
+# changed, so the zips never hold a stale module, whatever ran before.
+qiro_configure_win32
+qiro_configure_win64
 cmake --build "$build/win32" --target qiro_tonecurve -j"$(nproc)" >/dev/null
 auf="$build/win32/module/qiro_tonecurve.auf"
 bash "$root/tools/check-module.sh" "$auf" >/dev/null
@@ -34,7 +39,8 @@ grep -q $'\r' "$readme_src" && fail "$readme_src must have LF line ends; CRLF is
 
 stage="$build/release/stage"
 zip="$build/release/qiro_tonecurve-$version.zip"
-rm -rf "$stage" "$zip" && mkdir -p "$stage/examples"
+partial="$zip.partial"
+rm -rf "$stage" "$partial" && mkdir -p "$stage/examples"
 names=(qiro_tonecurve.auf README.md readme_ja.txt readme_ja_utf8.txt)
 cp "$auf" "$stage/"
 # The readmes as shipped: links to a renamed file name it as the zip does.
@@ -78,13 +84,13 @@ for f in "${extras[@]}"; do
   [ -e "$stage/${f##*/}" ] && fail "two files named ${f##*/}"
   cp "$f" "$stage/" && names+=("${f##*/}")
 done
-(cd "$stage" && zip -q -X "$zip" "${names[@]}")
+(cd "$stage" && zip -q -X "$partial" "${names[@]}")
 
 # What a user unpacks: exactly these names, intact, readmes decodable.
-unzip -tq "$zip" >/dev/null || fail "$zip does not test clean"
-diff <(printf '%s\n' "${names[@]}" | sort) <(unzip -Z1 "$zip" | sort) >&2 || fail "unexpected contents in $zip"
+unzip -tq "$partial" >/dev/null || fail "$zip does not test clean"
+diff <(printf '%s\n' "${names[@]}" | sort) <(unzip -Z1 "$partial" | sort) >&2 || fail "unexpected contents in $zip"
 out="$build/release/unpacked"
-rm -rf "$out" && unzip -q "$zip" -d "$out"
+rm -rf "$out" && unzip -q "$partial" -d "$out"
 cmp -s "$out/qiro_tonecurve.auf" "$auf" || fail "packed module differs from $auf"
 cmp -s "$out/preview/qiro_tonecurve.auf" "$auf" || fail "the preview's module differs from $auf"
 cmp -s "$out/script/@qiro_tonecurve.anm" "$root/host-scripts/@qiro_tonecurve.anm" \
@@ -101,22 +107,27 @@ python3 "$readme_check" links "$out" README.md readme_ja.txt readme_ja_utf8.txt 
   || fail "a shipped readme links a file that is not in the zip"
 python3 "$out/presets/make_presets.py" --check >/dev/null || fail "the shipped presets/ differs from its formulas"
 rm -rf "$out" "$stage" "$ja_text"
+mv -f "$partial" "$zip" && partial=""
 echo "make-release: $zip (${#names[@]} files)"
 
 # The successor host's package, laid out as that host installs one: its
 # Plugin\ and Script\ folders (one subfolder of ours in each) are extracted
 # into the host's data folder. The readme is the readmes' "In the 64-bit
 # host" sections, in UTF-8 with CRLF, beside the module.
-[ -f "$build/win64/CMakeCache.txt" ] || fail "no 64-bit Windows build in $build/win64 (run tools/run-tests.sh first)"
 cmake --build "$build/win64" --target qiro_tonecurve_aux2 -j"$(nproc)" >/dev/null
 aux2="$build/win64/module2/qiro_tonecurve.aux2"
 bash "$root/tools/check-module2.sh" "$aux2" >/dev/null
 stage2="$build/release/stage2"
 zip2="$build/release/qiro_tonecurve.au2pkg.zip"
-zip=$zip2  # removed again should a check below fail
-rm -rf "$stage2" "$zip2" && mkdir -p "$stage2/Plugin/qiro_tonecurve" "$stage2/Script/qiro_tonecurve"
-names2=(Plugin/qiro_tonecurve/qiro_tonecurve.aux2 Plugin/qiro_tonecurve/readme.txt)
+partial="$zip2.partial"
+rm -rf "$stage2" "$partial" && mkdir -p "$stage2/Plugin/qiro_tonecurve" "$stage2/Script/qiro_tonecurve"
+# The picture that readme shows, where its link expects it.
+window_picture=docs/images/host2_window.png
+names2=(Plugin/qiro_tonecurve/qiro_tonecurve.aux2 Plugin/qiro_tonecurve/readme.txt
+        "Plugin/qiro_tonecurve/$window_picture")
 cp "$aux2" "$stage2/Plugin/qiro_tonecurve/"
+mkdir -p "$stage2/Plugin/qiro_tonecurve/${window_picture%/*}"
+cp "$root/$window_picture" "$stage2/Plugin/qiro_tonecurve/$window_picture"
 section() {  # the section "## $2" of the readme $1, to the next heading of its level
   awk -v h="## $2" '$0 == h {on = 1} on && /^## / && $0 != h {exit} on' "$1"
 }
@@ -133,18 +144,18 @@ done
 shopt -u nullglob
 # Written by Python's zipfile, which marks names as UTF-8 (the effects'
 # names are Japanese); Info-ZIP's zip here leaves them to the reader's code page.
-python3 - "$zip2" "$stage2" "${names2[@]}" <<'PY'
+python3 - "$partial" "$stage2" "${names2[@]}" <<'PY'
 import os, sys, zipfile
 out, root, names = sys.argv[1], sys.argv[2], sys.argv[3:]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
     for name in names:
         z.write(os.path.join(root, name), name)
 PY
-unzip -tq "$zip2" >/dev/null || fail "$zip2 does not test clean"
+unzip -tq "$partial" >/dev/null || fail "$zip2 does not test clean"
 out2="$build/release/unpacked2"
 rm -rf "$out2"
 # Exactly these names, each non-ASCII one marked UTF-8, unpacked as named.
-python3 - "$zip2" "$out2" "${names2[@]}" <<'PY' || fail "unexpected contents or unmarked names in $zip2"
+python3 - "$partial" "$out2" "${names2[@]}" <<'PY' || fail "unexpected contents or unmarked names in $zip2"
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 infos = z.infolist()
@@ -154,5 +165,8 @@ z.extractall(sys.argv[2])
 PY
 cmp -s "$out2/Plugin/qiro_tonecurve/qiro_tonecurve.aux2" "$aux2" || fail "packed 64-bit module differs from $aux2"
 iconv -f UTF-8 -t UTF-8 "$out2/Plugin/qiro_tonecurve/readme.txt" >/dev/null || fail "the 64-bit readme is not UTF-8"
+python3 "$readme_check" links "$out2/Plugin/qiro_tonecurve" readme.txt \
+  || fail "the 64-bit readme links a file that is not in $zip2"
 rm -rf "$out2" "$stage2"
+mv -f "$partial" "$zip2" && partial=""
 echo "make-release: $zip2 (${#names2[@]} files)"

@@ -1,14 +1,16 @@
 // The stand-in for the 64-bit successor host: host64 MODULE.aux2 EFFECTS_DIR
-// [--order NAME | --every-order]. Without an order it runs the documented
-// session (the exports in the SDK's order, the window docked, every case);
-// with one, that other order of the calls the SDK allows; with
-// --every-order, each of them in a process of its own.
+// [--order NAME | --every-order | --demo OUT.png]. Without an order it runs
+// the documented session (the exports in the SDK's order, the window docked,
+// every case); with one, that other order of the calls the SDK allows; with
+// --every-order, each of them in a process of its own; with --demo, the main
+// job's picture of the window.
 #include <windows.h>
 
 #include <cstring>
 #include <memory>
 
 #include "tests/wine64/cases.h"
+#include "tests/wine64/demo.h"
 #include "tests/wine64/unexpected_slots.h"
 
 namespace host2 {
@@ -112,12 +114,13 @@ void check_no_misuse() {
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 3) {
-    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order]\n");
+    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order | --demo OUT.png]\n");
     return 2;
   }
   host2::effects_dir = host2::wide_arg(argv[2]);
   const std::wstring module_path = host2::wide_arg(argv[1]);
   if (argc == 5 && std::strcmp(argv[3], "--order") == 0) return host2::run_order(argv[4], module_path);
+  if (argc == 5 && std::strcmp(argv[3], "--demo") == 0) return host2::run_demo(module_path, host2::wide_arg(argv[4]));
   if (argc == 4 && std::strcmp(argv[3], "--every-order") == 0) return host2::run_every_order(module_path);
   return host2::documented_session(module_path);
 }
