@@ -3,9 +3,10 @@
 # module, the example scripts and the readmes (the Japanese one in Shift_JIS
 # with CRLF, as Windows editors expect, and in UTF-8), plus EXTRA_FILE... and
 # the preview program once it is built, the host effects in script/, the
-# preset curves with their formulas, and the pictures the readmes show. Links
-# to files shipped under another name are rewritten. Then checks what the zip
-# holds, and that every relative link of a shipped readme names a file in it.
+# preset curves with their formulas, the pictures the readmes show and the
+# builders' pages of docs/ they link. Links to files shipped under another
+# name are rewritten. Then checks what the zip holds, and that every relative
+# link of a shipped readme or page names a file in it.
 # Usage: tools/make-release.sh [EXTRA_FILE...]
 source "$(dirname "$0")/job-start.sh"
 # Each zip is written and checked under a name of its own and renamed into
@@ -56,6 +57,12 @@ mkdir -p "$stage/docs/images"
 for f in "$root"/docs/images/*.png; do
   cp "$f" "$stage/docs/images/" && names+=("docs/images/${f##*/}")
 done
+# The builders' pages the readmes link, checked for links below as they are.
+docs_pages=()
+for f in "$root"/docs/*.md; do
+  cp "$f" "$stage/docs/" && docs_pages+=("docs/${f##*/}")
+done
+names+=("${docs_pages[@]}")
 # The host's script folder, as it lies beside the module in the host.
 mkdir -p "$stage/script"
 for f in "$root"/host-scripts/*.anm; do
@@ -103,8 +110,8 @@ done
 iconv -f CP932 -t UTF-8 "$out/readme_ja.txt" | tr -d '\r' | cmp -s - "$ja_text" \
   || fail "readme_ja.txt does not decode from CP932 to README.ja.md"
 tr -d '\r' <"$out/readme_ja_utf8.txt" | cmp -s - "$ja_text" || fail "readme_ja_utf8.txt differs from README.ja.md"
-python3 "$readme_check" links "$out" README.md readme_ja.txt readme_ja_utf8.txt \
-  || fail "a shipped readme links a file that is not in the zip"
+python3 "$readme_check" links "$out" README.md readme_ja.txt readme_ja_utf8.txt "${docs_pages[@]}" \
+  || fail "a shipped readme or page links a file that is not in the zip"
 python3 "$out/presets/make_presets.py" --check >/dev/null || fail "the shipped presets/ differs from its formulas"
 rm -rf "$out" "$stage" "$ja_text"
 mv -f "$partial" "$zip" && partial=""
