@@ -115,8 +115,8 @@ LRESULT panel_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 bool key_held(int key) { return GetKeyState(key) < 0; }
 
-// The history's keys are handled by the parent; any other key goes there too,
-// on its way to the host.
+// The history's keys work as its buttons do; any other key goes to the
+// parent, on its way to the host.
 LRESULT panel_key_down(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   const HistoryKey asked = history_keys.key_down(static_cast<unsigned>(wparam), key_held(VK_CONTROL),
                                                  key_held(VK_SHIFT), key_held(VK_MENU));
@@ -216,6 +216,7 @@ std::int32_t button_write(HWND window, int button) {
       save_curve_dialog(window, n);
       return -1;
     default: {
+      if (GetCapture() == controls.panel) return -1;  // not in the middle of a stroke
       guarded_panel.finish_edit();
       ExclusiveBankAccess exclusive;
       return button == UNDO ? undo_step(exclusive) : redo_step(exclusive);
