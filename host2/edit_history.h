@@ -29,10 +29,15 @@ class EditHistory {
   const EditStep* undo();
   // The step to make again (write its `after`), or null when none is left.
   const EditStep* redo();
-  void clear() { first_ = count_ = done_ = 0; }
+  void clear() {
+    first_ = count_ = done_ = 0;
+    ++starts_;
+  }
 
   int undoable() const { return done_; }
   int redoable() const { return count_ - done_; }
+  // Counts the clears: an edit begun before one belongs to no kept history.
+  unsigned starts() const { return starts_; }
 
  private:
   EditStep& at(int i) { return steps_[(first_ + i) % CAPACITY]; }
@@ -41,6 +46,7 @@ class EditHistory {
   int first_ = 0;  // where the oldest kept step lies in the ring
   int count_ = 0;  // steps kept, done or undone
   int done_ = 0;   // of them, the ones in effect
+  unsigned starts_ = 0;
 };
 
 // The window's history. It holds curves of the bank and a project load (on

@@ -17,6 +17,7 @@ bool GuardedPanel::handle(PanelWindow& window, std::uint32_t message, std::intpt
     if (!editing_ && curve) {
       step_.curve = current_curve;
       std::memcpy(step_.before, curve, CURVE_SIZE);
+      history_start_ = window_history(exclusive).starts();
     }
     handled = logic_.handle(deferred, message, lparam);
     if (!editing_ && curve) editing_ = std::memcmp(step_.before, curve, CURVE_SIZE) != 0;
@@ -30,9 +31,11 @@ void GuardedPanel::finish_edit() {
   editing_ = false;
   ExclusiveBankAccess exclusive;
   const std::uint8_t* curve = held_curve(exclusive, step_.curve);
-  if (!curve) return;
+  EditHistory& history = window_history(exclusive);
+  // A project loaded in the middle of the stroke: its start is the old project's curve.
+  if (!curve || history.starts() != history_start_) return;
   std::memcpy(step_.after, curve, CURVE_SIZE);
-  window_history(exclusive).record(step_);
+  history.record(step_);
 }
 
 }  // namespace qiro::host2

@@ -27,6 +27,7 @@ class GuardedPanel {
   PanelLogic logic_;
   bool editing_ = false;  // step_ holds the unfinished edit's curve and its bytes before
   EditStep step_;
+  unsigned history_start_ = 0;  // the history the unfinished edit began in
 };
 
 }  // namespace qiro::host2

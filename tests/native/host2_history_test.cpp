@@ -193,6 +193,25 @@ TEST_F(Host2History, APanelEditIsOneStepWhenItChangesTheCurve) {
   }
 }
 
+// A project loaded (on another thread, say) in the middle of a stroke: the
+// stroke's start lies in the old project, so undoing it must not write that.
+TEST_F(Host2History, AStrokeAcrossAProjectLoadIsNoStep) {
+  {
+    ExclusiveBankAccess exclusive;
+    write_invert(exclusive, 9);  // the old project's curve
+  }
+  GuardedPanel panel;
+  QuietWindow window;
+  panel.handle(window, PANEL_WM_LBUTTONDOWN, at(10, 55));
+  fresh();
+  panel.handle(window, PANEL_WM_MOUSEMOVE, at(20, 55));
+  panel.handle(window, PANEL_WM_LBUTTONUP, at(20, 55));
+  panel.finish_edit();
+  EXPECT_EQ(undoable(), 0);
+  level_line(panel, window, 100);  // the next edit is a step again
+  EXPECT_EQ(undoable(), 1);
+}
+
 // Two strokes on different curves, with the number changed between them,
 // are two steps, each on its own curve.
 TEST_F(Host2History, EachStrokeKeepsTheCurveItWasDrawnOn) {
