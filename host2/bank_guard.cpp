@@ -49,4 +49,22 @@ void copy_curve(std::int32_t index, std::uint8_t* out) {
   std::memcpy(out, curve, CURVE_SIZE);
 }
 
+const std::uint8_t* held_curve(const ExclusiveBankAccess&, std::int32_t index) { return curve_data(index); }
+
+void write_identity_bank(const ExclusiveBankAccess&) { reset_all_curves(); }
+void write_reset(const ExclusiveBankAccess&, std::int32_t index) { reset_curve(index); }
+void write_reverse(const ExclusiveBankAccess&, std::int32_t index) { reverse_curve(index); }
+void write_invert(const ExclusiveBankAccess&, std::int32_t index) { invert_curve(index); }
+
+void write_curve(const ExclusiveBankAccess&, std::int32_t index, const std::uint8_t* bytes, std::size_t count) {
+  std::uint8_t* curve = curve_data(index);
+  if (!curve || !bytes) return;
+  std::memcpy(curve, bytes, count < CURVE_SIZE ? count : CURVE_SIZE);
+}
+
+void write_project(const ExclusiveBankAccess&, const void* block, std::int32_t size) {
+  reset_curve(0);
+  import_project(block, size);
+}
+
 }  // namespace qiro::host2

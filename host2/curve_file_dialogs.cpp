@@ -44,8 +44,7 @@ void tell(HWND owner, const std::wstring& path, const std::string& reason) {
 
 }  // namespace
 
-bool load_curve_dialog(HWND owner, std::int32_t index) {
-  if (!curve_data(index)) return false;
+bool load_curve_dialog(HWND owner, std::uint8_t* bytes, std::size_t* count) {
   std::wstring path;
   if (!ask_path(owner, false, &path)) return false;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -54,7 +53,6 @@ bool load_curve_dialog(HWND owner, std::int32_t index) {
     tell(owner, path, last_system_error());
     return false;
   }
-  std::uint8_t bytes[CURVE_SIZE];
   DWORD got = 0;
   const BOOL read = ReadFile(file, bytes, CURVE_SIZE, &got, nullptr);
   const std::string reason = read ? std::string() : last_system_error();
@@ -63,9 +61,7 @@ bool load_curve_dialog(HWND owner, std::int32_t index) {
     tell(owner, path, reason);
     return false;
   }
-  ExclusiveBankAccess exclusive;
-  std::uint8_t* curve = curve_data(index);
-  for (DWORD i = 0; i < got; ++i) curve[i] = bytes[i];
+  *count = got;
   return true;
 }
 

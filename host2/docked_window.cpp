@@ -1,13 +1,16 @@
 #include "host2/docked_window.h"
 
+#include <iterator>
 #include <string>
 
 #include "curves/curve_bank.h"
 #include "host/panel_logic.h"
 #include "host2/bank_guard.h"
 #include "host2/curve_file_dialogs.h"
-#include "host2/deferred_panel_window.h"
+#include "host2/edit_history.h"
 #include "host2/effect_touch.h"
+#include "host2/guarded_panel.h"
+#include "host2/history_keys.h"
 #include "host2/number_bar.h"
 #include "host2/stroke_redraw.h"
 #include "host2/window_layout.h"
@@ -18,20 +21,24 @@ namespace qiro::host2 {
 namespace {
 
 static_assert(SCROLL_LINE_LEFT == SB_LINELEFT && SCROLL_THUMB_TRACK == SB_THUMBTRACK && SCROLL_RIGHT == SB_RIGHT);
+static_assert(std::size(texts::buttons) == WINDOW_BUTTONS);
+
+enum Button { FLIP_LEFT_RIGHT, FLIP_UP_DOWN, RESET, LOAD, SAVE, UNDO, REDO };
 
 struct Controls {
   HWND window = nullptr;
   HWND number_label = nullptr;
   HWND number_bar = nullptr;
   HWND number_value = nullptr;
-  HWND buttons[5] = {};
+  HWND buttons[WINDOW_BUTTONS] = {};
   HWND panel = nullptr;
 };
 Controls controls;
 HPEN black_pen = nullptr;
 HPEN grey_pen = nullptr;
-PanelLogic panel_logic;
+GuardedPanel guarded_panel;
 StrokeRedraw stroke_redraw;
+HistoryKeys history_keys;
 EditHandle* edit_handle = nullptr;
 unsigned redraw_revision = 0;
 
@@ -101,6 +108,24 @@ void paint_panel(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
+LRESULT panel_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  Win32PanelWindow window(hwnd);
+  return guarded_panel.handle(window, message, lparam) ? 0 : DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+bool key_held(int key) { return GetKeyState(key) < 0; }
+
+// The history's keys work as its buttons do; any other key goes to the
+// parent, on its way to the host.
+LRESULT panel_key_down(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  const HistoryKey asked = history_keys.key_down(static_cast<unsigned>(wparam), key_held(VK_CONTROL),
+                                                 key_held(VK_SHIFT), key_held(VK_MENU));
+  if (asked == HistoryKey::none) return SendMessageW(GetParent(hwnd), message, wparam, lparam);
+  const int button = asked == HistoryKey::undo ? UNDO : REDO;
+  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(BUTTON_FIRST_ID + button, BN_CLICKED), 0);
+  return 0;
+}
+
 LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
@@ -109,23 +134,40 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_CAPTURECHANGED:
       SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(EDITOR_ID, PANEL_CAPTURE_ENDED), 0);
       return 0;
-    default: {
-      Win32PanelWindow window(hwnd);
-      DeferredPanelWindow deferred(window);
-      bool handled;
-      {
-        ExclusiveBankAccess exclusive;
-        handled = panel_logic.handle(deferred, message, lparam);
-      }
-      deferred.replay();
-      return handled ? 0 : DefWindowProcW(hwnd, message, wparam, lparam);
-    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      SetFocus(hwnd);  // the history's keys work from here on
+      return panel_message(hwnd, message, wparam, lparam);
+    case WM_KEYDOWN:
+      return panel_key_down(hwnd, message, wparam, lparam);
+    case WM_CHAR:
+      return history_keys.take_char() ? 0 : SendMessageW(GetParent(hwnd), message, wparam, lparam);
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+      return SendMessageW(GetParent(hwnd), message, wparam, lparam);
+    default:
+      return panel_message(hwnd, message, wparam, lparam);
   }
 }
 
 void show_number() {
   const std::wstring text = std::to_wstring(current_curve);
   SetWindowTextW(controls.number_value, text.c_str());
+}
+
+// Curve `number` in the number bar and the panel.
+void show_curve(int number) {
+  SetScrollPos(controls.number_bar, SB_CTL, number, TRUE);
+  if (number == current_curve) return;
+  current_curve = number;  // only this thread reads or writes it
+  show_number();
+  InvalidateRect(controls.panel, nullptr, TRUE);
 }
 
 void place(HWND control, const ControlRect& r) { MoveWindow(control, r.x, r.y, r.width, r.height, TRUE); }
@@ -137,7 +179,7 @@ void lay_out(int width, int height) {
   place(controls.number_label, l.number_label);
   place(controls.number_bar, l.number_bar);
   place(controls.number_value, l.number_value);
-  for (int i = 0; i < 5; ++i) place(controls.buttons[i], l.buttons[i]);
+  for (int i = 0; i < WINDOW_BUTTONS; ++i) place(controls.buttons[i], l.buttons[i]);
   place(controls.panel, l.panel);
 }
 
@@ -146,42 +188,72 @@ void select_number(int code) {
   info.cbSize = sizeof(info);
   info.fMask = SIF_POS | SIF_TRACKPOS;
   GetScrollInfo(controls.number_bar, SB_CTL, &info);
-  const int number = scrolled_number(code, current_curve, info.nTrackPos);
-  SetScrollPos(controls.number_bar, SB_CTL, number, TRUE);
-  if (number == current_curve) return;
-  current_curve = number;  // only this thread reads or writes it
-  show_number();
-  InvalidateRect(controls.panel, nullptr, TRUE);
+  guarded_panel.finish_edit();  // an edit never spans two curves
+  show_curve(scrolled_number(code, current_curve, info.nTrackPos));
 }
 
-// Buttons 0..4: flip left-right, flip up-down, reset, load, save.
-void press(HWND window, int button) {
+// A write of curve n as one step of the history.
+template <typename Write>
+bool write_button_step(std::int32_t n, Write write) {
+  ExclusiveBankAccess exclusive;
+  return write_step(exclusive, n, [&] { write(exclusive); });
+}
+
+// The curve the button wrote, or -1 when it wrote none.
+std::int32_t button_write(HWND window, int button) {
   const std::int32_t n = current_curve;
-  bool changed = true;
   switch (button) {
-    case 0: { ExclusiveBankAccess exclusive; reverse_curve(n); } break;
-    case 1: { ExclusiveBankAccess exclusive; invert_curve(n); } break;
-    case 2: { ExclusiveBankAccess exclusive; reset_curve(n); } break;
-    case 3: changed = load_curve_dialog(window, n); break;
-    default: save_curve_dialog(window, n); changed = false; break;
+    case FLIP_LEFT_RIGHT: return write_button_step(n, [n](auto& hold) { write_reverse(hold, n); }) ? n : -1;
+    case FLIP_UP_DOWN: return write_button_step(n, [n](auto& hold) { write_invert(hold, n); }) ? n : -1;
+    case RESET: return write_button_step(n, [n](auto& hold) { write_reset(hold, n); }) ? n : -1;
+    case LOAD: {
+      std::uint8_t bytes[CURVE_SIZE];
+      std::size_t count = 0;
+      if (!load_curve_dialog(window, bytes, &count)) return -1;
+      return write_button_step(n, [&](auto& hold) { write_curve(hold, n, bytes, count); }) ? n : -1;
+    }
+    case SAVE:
+      save_curve_dialog(window, n);
+      return -1;
+    default: {
+      if (GetCapture() == controls.panel) return -1;  // not in the middle of a stroke
+      guarded_panel.finish_edit();
+      ExclusiveBankAccess exclusive;
+      return button == UNDO ? undo_step(exclusive) : redo_step(exclusive);
+    }
   }
-  SetFocus(nullptr);  // keys go back to the host
-  if (!changed) return;
+}
+
+void press(HWND window, int button) {
+  const std::int32_t written = button_write(window, button);
+  // Keys go back to the host after a click; the history's keys keep the panel's.
+  if (GetFocus() != controls.panel) SetFocus(nullptr);
+  if (written < 0) return;
+  show_curve(written);
   InvalidateRect(controls.panel, nullptr, TRUE);
   request_redraw();
 }
 
 LRESULT command(HWND window, WPARAM wparam) {
   const int id = LOWORD(wparam), code = HIWORD(wparam);
-  if (id >= BUTTON_FIRST_ID && id < BUTTON_FIRST_ID + 5) {
+  if (id >= BUTTON_FIRST_ID && id < BUTTON_FIRST_ID + WINDOW_BUTTONS) {
     if (code == BN_CLICKED) press(window, id - BUTTON_FIRST_ID);
     return 0;
   }
   if (id != EDITOR_ID) return 0;
   const bool due = code == PANEL_CHANGED ? stroke_redraw.changed(GetCapture() == controls.panel)
                                          : stroke_redraw.capture_ended();
-  if (due) request_redraw();
+  if (!due) return 0;
+  guarded_panel.finish_edit();
+  request_redraw();
   return 0;
+}
+
+// The panel's keys that are not the history's go to the host's window that
+// took ours in, as the panel would hand them to its parent.
+LRESULT pass_key(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND host = GetParent(window);
+  return host ? SendMessageW(host, message, wparam, lparam) : DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -194,6 +266,15 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       return 0;
     case WM_COMMAND:
       return command(window, wparam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+      return pass_key(window, message, wparam, lparam);
     case WM_DESTROY:
       controls = Controls{};
       return 0;
@@ -237,7 +318,7 @@ HWND create_docked_window(HINSTANCE instance) {
   controls.number_label = child(L"STATIC", texts::number_label, SS_CENTERIMAGE, -1, instance);
   controls.number_bar = child(L"SCROLLBAR", nullptr, SBS_HORZ, NUMBER_BAR_ID, instance);
   controls.number_value = child(L"STATIC", nullptr, SS_CENTERIMAGE | SS_RIGHT, -1, instance);
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < WINDOW_BUTTONS; ++i)
     controls.buttons[i] = child(L"BUTTON", texts::buttons[i], BS_PUSHBUTTON, BUTTON_FIRST_ID + i, instance);
   controls.panel = child(texts::panel_class, nullptr, WS_BORDER, EDITOR_ID, instance, WS_EX_CLIENTEDGE);
   SetScrollRange(controls.number_bar, SB_CTL, FIRST_NUMBER, LAST_NUMBER, FALSE);

@@ -1,5 +1,6 @@
-// The window "トーンカーブ" that the host docks: the curve number, the five
-// buttons and the panel, over the same panel logic as the 32-bit face.
+// The window "トーンカーブ" that the host docks: the curve number, the
+// buttons (the 32-bit face's five, then undo and redo) and the panel, over
+// the same panel logic as the 32-bit face.
 #ifndef QIRO_HOST2_DOCKED_WINDOW_H
 #define QIRO_HOST2_DOCKED_WINDOW_H
 

@@ -29,7 +29,7 @@ void register_plugin(HostAppTable* host, HINSTANCE instance) {
   {
     // Identity curves until a project brings its own.
     ExclusiveBankAccess exclusive;
-    reset_all_curves();
+    write_identity_bank(exclusive);
   }
   if (host->register_window_client) {
     if (HWND window = create_docked_window(instance)) host->register_window_client(texts::window_name, window);

@@ -4,6 +4,7 @@
 
 #include "curves/curve_bank.h"
 #include "host2/bank_guard.h"
+#include "host2/edit_history.h"
 
 namespace qiro::host2 {
 
@@ -39,8 +40,9 @@ void load_project(ProjectFile* project) {
   std::uint8_t block[PROJECT_BLOB_SIZE];
   read_project_curves(project, block);
   ExclusiveBankAccess exclusive;
-  reset_curve(0);
-  import_project(block, PROJECT_BLOB_SIZE);
+  write_project(exclusive, block, PROJECT_BLOB_SIZE);
+  // In the same hold: the old project's steps would write its curves into this one.
+  window_history(exclusive).clear();
 }
 
 void save_project(ProjectFile* project) {

@@ -25,7 +25,8 @@ std::string curve_key(int number);
 bool read_project_curves(ProjectFile* project, std::uint8_t* block);
 
 // The handlers the host calls after a project loads (or a new one starts)
-// and before it saves. Loading also makes curve 0 the identity.
+// and before it saves. Loading also makes curve 0 the identity and starts
+// the window's history anew.
 void load_project(ProjectFile* project);
 void save_project(ProjectFile* project);
 

@@ -21,7 +21,7 @@ WindowLayout layout_window(int client_width, int client_height, int frame_x, int
 
   const int per_row = at_least((inner + m) / (LAYOUT_BUTTON_WIDTH + m), 1);
   int y = m + row + m;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < WINDOW_BUTTONS; ++i) {
     const int column = i % per_row;
     if (i > 0 && column == 0) y += row + m;
     l.buttons[i] = {m + column * (LAYOUT_BUTTON_WIDTH + m), y, LAYOUT_BUTTON_WIDTH, row};

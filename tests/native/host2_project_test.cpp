@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "curves/curve_bank.h"
+#include "host2/edit_history.h"
 #include "host2/project_storage.h"
 #include "host2/sdk_layout_checks.h"
 
@@ -114,6 +115,20 @@ TEST_F(Host2Project, ACurveOfAnotherSizeOrMissingIsTheIdentityAndTheRestLoad) {
       EXPECT_EQ(0, std::memcmp(curve_data(n), drawn.data() + (n - 1) * CURVE_SIZE, CURVE_SIZE)) << n;
     }
   }
+}
+
+// The window's steps belong to the project they were made in: undone in the
+// next one, they would write the old curves into it.
+TEST_F(Host2Project, LoadingStartsANewHistory) {
+  save();
+  {
+    ExclusiveBankAccess exclusive;
+    write_step(exclusive, 3, [&] { write_invert(exclusive, 3); });
+  }
+  load();
+  ExclusiveBankAccess exclusive;
+  EXPECT_EQ(undo_step(exclusive), -1);
+  EXPECT_EQ(window_history(exclusive).redoable(), 0);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ void reset_curve(int n);
 // The host's recorded misuses, each a failed check.
 void check_no_misuse();
 
+// A file in the temporary folder, and a button's file dialog answered with
+// it (UTF-8, typed through the wide call, when utf8 is set): what went wrong
+// there, or "".
+std::string temp_file(const char* name);
+std::string through_dialog(int button, const std::string& path, bool utf8 = false);
+
 // Each case is one function; host64_main.cpp runs them in order.
 void registration();
 void docking_and_layout();
@@ -46,6 +52,10 @@ void rotation_and_blend_results();
 void calls_from_a_second_thread_during_strokes();
 void effect_files();
 void effects_map_through_drawn_curves();
+void history_steps_through_every_kind_of_edit();
+void history_across_all_fifty_curves();
+void history_by_real_mouse_and_keys();
+void project_load_starts_a_new_history();
 
 // Other orders the SDK allows: one, or each in a process of its own.
 int run_order(const std::string& name, const std::wstring& module_path);

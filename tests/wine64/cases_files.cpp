@@ -11,23 +11,6 @@ namespace host2 {
 
 namespace {
 
-constexpr int kLoadId = 12007;
-constexpr int kSaveId = 12008;
-
-std::string temp_file(const char* name) {
-  char dir[MAX_PATH] = "";
-  GetTempPathA(MAX_PATH, dir);
-  return std::string(dir) + name;
-}
-
-// Clicks the button and answers its file dialog with the path (UTF-8,
-// typed through the wide call, when utf8 is set).
-std::string through_dialog(int button, const std::string& path, bool utf8 = false) {
-  qiro::dialogs.arm({{qiro::DialogKind::file, IDOK, path, utf8}});
-  window().click_button(button);
-  return qiro::dialogs.disarm();
-}
-
 std::wstring temp_folder_wide() {
   wchar_t dir[MAX_PATH] = L"";
   GetTempPathW(MAX_PATH, dir);
@@ -35,6 +18,18 @@ std::wstring temp_folder_wide() {
 }
 
 }  // namespace
+
+std::string temp_file(const char* name) {
+  char dir[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, dir);
+  return std::string(dir) + name;
+}
+
+std::string through_dialog(int button, const std::string& path, bool utf8) {
+  qiro::dialogs.arm({{qiro::DialogKind::file, IDOK, path, utf8}});
+  window().click_button(button);
+  return qiro::dialogs.disarm();
+}
 
 void tcdata_load_and_save() {
   // A whole file replaces the curve; a shorter one only its leading entries.

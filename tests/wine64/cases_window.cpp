@@ -16,12 +16,6 @@ RECT rect_in_window(HWND control) {
   return r;
 }
 
-Curve constant_curve(int level) {
-  Curve c;
-  c.fill(static_cast<std::uint8_t>(level));
-  return c;
-}
-
 }  // namespace
 
 void reset_curve(int n) {

@@ -154,6 +154,12 @@ LRESULT CALLBACK courier_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// The host's main window notes the keys that reach it.
+LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) the_host.frame_keys().push_back({msg, wp});
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
 HWND make_window(const wchar_t* cls, WNDPROC proc, DWORD style, HWND parent) {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
@@ -176,7 +182,7 @@ FakeHost& FakeHost::current() { return the_host; }
 
 bool FakeHost::load(const std::wstring& path) {
   main_thread_ = GetCurrentThreadId();
-  frame_ = make_window(L"qiro_host2_frame", DefWindowProcW, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+  frame_ = make_window(L"qiro_host2_frame", frame_proc, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                        nullptr);
   courier_ = make_window(L"qiro_host2_courier", courier_proc, 0, HWND_MESSAGE);
   dll_ = LoadLibraryW(path.c_str());

@@ -26,6 +26,12 @@ struct TimelineObject {
   std::map<std::wstring, std::string> items;    // item name (the header label) -> value
 };
 
+// A keyboard message that reached the host's frame.
+struct KeyMessage {
+  UINT message;
+  WPARAM key;
+};
+
 struct Registered {
   std::wstring window_name;
   HWND window = nullptr;
@@ -87,6 +93,8 @@ class FakeHost {
   int edited_state_marks() const { return edited_marks_; }
 
   std::vector<TimelineObject>& timeline() { return timeline_; }
+  // What the module's window handed on of the keys it had.
+  std::vector<KeyMessage>& frame_keys() { return frame_keys_; }
 
   // Runs on this host's main thread (the one that loaded the module).
   void on_main_thread(const std::function<void()>& work);
@@ -104,6 +112,7 @@ class FakeHost {
   int edit_sections_ = 0;
   int edited_marks_ = 0;
   std::vector<TimelineObject> timeline_;
+  std::vector<KeyMessage> frame_keys_;
 
  private:
   HMODULE dll_ = nullptr;

@@ -88,6 +88,10 @@ int documented_session(const std::wstring& module_path) {
   run_case("calls_from_a_second_thread_during_strokes", checked<calls_from_a_second_thread_during_strokes>);
   run_case("effect_files", checked<effect_files>);
   run_case("effects_map_through_drawn_curves", checked<effects_map_through_drawn_curves>);
+  run_case("history_steps_through_every_kind_of_edit", checked<history_steps_through_every_kind_of_edit>);
+  run_case("history_across_all_fifty_curves", checked<history_across_all_fifty_curves>);
+  run_case("history_by_real_mouse_and_keys", checked<history_by_real_mouse_and_keys>);
+  run_case("project_load_starts_a_new_history", checked<project_load_starts_a_new_history>);
 
   client.reset();  // the scripts' owned results go before the module does
   ProjectStore closing;

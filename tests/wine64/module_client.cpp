@@ -56,6 +56,12 @@ Curve identity_curve() {
   return c;
 }
 
+Curve constant_curve(int level) {
+  Curve c;
+  c.fill(static_cast<std::uint8_t>(level));
+  return c;
+}
+
 std::string curve_difference(const Curve& got, const Curve& want) {
   std::string out;
   int shown = 0;

@@ -40,6 +40,7 @@ class ModuleClient {
 // Pixels with every channel of pixel i at level i % 256.
 std::vector<std::uint8_t> level_ramp(int pixels);
 Curve identity_curve();
+Curve constant_curve(int level);
 // "" when equal, else the first differing entries.
 std::string curve_difference(const Curve& got, const Curve& want);
 

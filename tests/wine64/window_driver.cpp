@@ -4,6 +4,28 @@ namespace host2 {
 
 namespace {
 
+// Handles this thread's messages for a while: input sent through the
+// system arrives in its own time.
+void settle() {
+  const DWORD until = GetTickCount() + 150;
+  MSG msg;
+  while (GetTickCount() < until) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void send_mouse(DWORD flags) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+  settle();
+}
+
 struct Search {
   int id;
   HWND found;
@@ -48,6 +70,38 @@ void WindowDriver::line(int x0, int y0, int x1, int y1) const {
   mouse(WM_MOUSEMOVE, (x0 + x1) / 2, (y0 + y1) / 2, MK_RBUTTON);
   mouse(WM_MOUSEMOVE, x1, y1, MK_RBUTTON);
   mouse(WM_RBUTTONUP, x1, y1, 0);
+}
+
+void WindowDriver::real_freehand(const std::vector<POINT>& points) const {
+  if (points.empty()) return;
+  auto move_to = [&](POINT p) {
+    ClientToScreen(panel(), &p);
+    SetCursorPos(p.x, p.y);
+    send_mouse(MOUSEEVENTF_MOVE);  // no distance: a move reported where the cursor is
+  };
+  move_to(points.front());
+  send_mouse(MOUSEEVENTF_LEFTDOWN);
+  for (const POINT& p : points) move_to(p);
+  send_mouse(MOUSEEVENTF_LEFTUP);
+}
+
+void press_keys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> in;
+  for (WORD k : keys) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = k;
+    in.push_back(i);
+  }
+  for (auto k = keys.end(); k != keys.begin();) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = *--k;
+    i.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(i);
+  }
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  settle();
 }
 
 void WindowDriver::freehand(const std::vector<POINT>& points) const {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace host2 {
@@ -16,6 +17,10 @@ constexpr int kCurveNumberId = 12100;
 constexpr int kFlipLeftRightId = 12004;
 constexpr int kFlipUpDownId = 12005;
 constexpr int kResetId = 12006;
+constexpr int kLoadId = 12007;
+constexpr int kSaveId = 12008;
+constexpr int kUndoId = 12009;
+constexpr int kRedoId = 12010;
 constexpr int kPanelWidth = 256;
 constexpr int kPanelHeight = 255;
 
@@ -36,9 +41,17 @@ class WindowDriver {
   // A left-button stroke through the points.
   void freehand(const std::vector<POINT>& points) const;
 
+  // The same through the system's input path (SendInput and the cursor),
+  // as a user's mouse makes it, the messages handled as they arrive.
+  void real_freehand(const std::vector<POINT>& points) const;
+
  private:
   HWND window_;
 };
+
+// Keys through the system's input path: pressed in order, released in
+// reverse (VK_CONTROL, 'Z' is Ctrl+Z), the messages handled as they arrive.
+void press_keys(std::initializer_list<WORD> keys);
 
 }  // namespace host2
 
