@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "host2/sdk_records.h"
 #include "bench/wine_clock.h"
+#include "files/console_text.h"
+#include "files/load_library.h"
+#include "files/utf16.h"
+#include "host2/sdk_records.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/testing/tone_map_testing.h"
@@ -60,14 +63,16 @@ struct Variant {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) return std::fprintf(stderr, "usage: aux2_call_timing MODULE.aux2\n"), 2;
-  HMODULE module = LoadLibraryA(argv[1]);
+int main() {
+  // Wide arguments: a folder's name outside the ANSI code page survives.
+  const std::vector<std::string> paths = qiro::utf8_arguments();
+  if (paths.size() != 1) return std::fprintf(stderr, "usage: aux2_call_timing MODULE.aux2\n"), 2;
+  HMODULE module = qiro::load_library(paths[0]);
   // Through void*: FARPROC's own type is not the export's.
   auto* register_plugin = module ? reinterpret_cast<void (*)(HostAppTable*)>(
                                        reinterpret_cast<void*>(GetProcAddress(module, "RegisterPlugin")))
                                  : nullptr;
-  if (!register_plugin) return std::fprintf(stderr, "cannot load %s\n", argv[1]), 1;
+  if (!register_plugin) return qiro::write_text(qiro::StdStream::err, "cannot load " + paths[0] + "\n"), 1;
   // Only the script module is asked for: no window, no project.
   HostAppTable host{};
   host.register_script_module_name = [](ScriptModuleTable* table, LPCWSTR) { module_table = table; };

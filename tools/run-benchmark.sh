@@ -37,7 +37,9 @@ if [ "$qiro_runs_32bit" = yes ]; then
   echo
   echo "== set_tonecurve through Lua, 32-bit under Wine"
   cmake --build "$build/win32" -j"$jobs" --target qiro_tonecurve lua_call_bench >/dev/null
-  wine "$build/lua-win32/bin/lua.exe" "$root/bench/lua_call_bench.lua" "Z:$build/win32/module" "Z:$build/win32/bench" | tr -d '\r'
+  # lua.exe and Lua's loader take ANSI paths, which may lack the tree's
+  # folder names: relative ones, from the build.
+  (cd "$build/win32" && wine "$build/lua-win32/bin/lua.exe" ../../bench/lua_call_bench.lua ./module ./bench) | tr -d '\r'
   wineserver -w
 else
   echo "this machine cannot run 32-bit programs: the 32-bit benchmarks not run"

@@ -25,7 +25,8 @@ Bytes read_bytes(const std::string& file) {
 }
 
 std::vector<std::string> preset_names() {
-  return qiro::test_support::preset_names(preset_path("formulas.txt"));
+  std::ifstream formulas(preset_path("formulas.txt"));
+  return qiro::test_support::preset_names(formulas);
 }
 
 using Formula = int (*)(int i);

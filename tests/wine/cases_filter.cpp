@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/utf16.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
 
@@ -338,15 +339,15 @@ void draws_without_lua() {
 }
 
 void module_copied_where_no_lua_is() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string dir = std::string(temp) + "qiro_host_no_lua_" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(dir.c_str(), nullptr);
-  module_copy = dir + "\\qiro_tonecurve.auf";
-  CHECK(CopyFileA(module_path.c_str(), module_copy.c_str(), FALSE));
-  module_path = module_copy;
-  CHECK(GetModuleHandleA("lua51.dll") == nullptr);
-  CHECK(!SearchPathA(nullptr, "lua51.dll", nullptr, 0, nullptr, nullptr));  // else this proves nothing
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring dir = temp + std::wstring(L"qiro_host_no_lua_") + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(dir.c_str(), nullptr);
+  const std::wstring copy = dir + L"\\qiro_tonecurve.auf";
+  CHECK(CopyFileW(qiro::to_utf16(module_path).c_str(), copy.c_str(), FALSE));
+  module_copy = module_path = qiro::to_utf8(copy);
+  CHECK(GetModuleHandleW(L"lua51.dll") == nullptr);
+  CHECK(!SearchPathW(nullptr, L"lua51.dll", nullptr, 0, nullptr, nullptr));  // else this proves nothing
 }
 
 void ansi_code_page_is_932() { CHECK_EQ(GetACP(), 932u); }

@@ -2,10 +2,9 @@
 // host loads a project, and a preset file comes in through the load dialog.
 #include <windows.h>
 
-#include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "files/read_file.h"
 #include "tests/support/preset_names.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
@@ -14,14 +13,22 @@ namespace standin {
 
 namespace {
 
-std::string preset_file(const std::string& name) {
-  std::string path = std::string(QIRO_PRESETS_DIR) + "\\" + name;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+constexpr std::size_t kLargestPreset = 1 << 20;
+
+// The shipped presets, in the source tree: a UTF-8 path, read through the
+// wide calls, since the tree's folders may have names the ANSI code page
+// lacks.
+std::vector<std::uint8_t> read_preset(const std::string& name) {
+  std::string bytes, error;
+  if (qiro::read_file(std::string(QIRO_PRESETS_DIR) + "/" + name, kLargestPreset, &bytes, &error) != qiro::ReadStatus::ok)
+    CHECK_MSG(name + ": " + error);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::vector<std::string> preset_names() {
-  return qiro::test_support::preset_names(preset_file("formulas.txt"));
+  const std::vector<std::uint8_t> text = read_preset("formulas.txt");
+  std::istringstream formulas(std::string(text.begin(), text.end()));
+  return qiro::test_support::preset_names(formulas);
 }
 
 }  // namespace
@@ -29,14 +36,14 @@ std::vector<std::string> preset_names() {
 void preset_block_loads_as_a_project() {
   const auto names = preset_names();
   CHECK(names.size() >= 16 && names.size() <= 50);
-  auto block = read_file(preset_file("presets.qiro_curves"));
+  auto block = read_preset("presets.qiro_curves");
   CHECK_EQ(block.size(), size_t{PROJECT_BYTES});
   if (block.size() != size_t{PROJECT_BYTES}) return;
   for (int n = 0; n <= 50; ++n) fill_pattern(curve(n), n);
   const auto spare = copy_of(curve(0));
   CHECK_EQ(host.fp.func_project_load(&host.fp, host.editp(), block.data(), PROJECT_BYTES), TRUE);
   for (size_t n = 1; n <= names.size(); ++n) {
-    const std::string d = differ(copy_of(curve(static_cast<int>(n))), read_file(preset_file(names[n - 1] + ".tcdata")));
+    const std::string d = differ(copy_of(curve(static_cast<int>(n))), read_preset(names[n - 1] + ".tcdata"));
     CHECK_MSG(d.empty() ? d : "curve " + std::to_string(n) + " is not " + names[n - 1] + ": " + d);
   }
   std::vector<std::uint8_t> identity(256);
@@ -50,15 +57,18 @@ void preset_file_through_the_load_dialog() {
   select_curve(12);
   std::uint8_t* c12 = curve(12);
   fill_identity(c12);
-  const std::string f = preset_file("solarize.tcdata");
-  const auto want = read_file(f);
+  // The module's dialog takes ANSI names: the preset goes in from this run's folder.
+  const auto want = read_preset("solarize.tcdata");
   CHECK_EQ(want.size(), size_t{256});
+  const std::string f = temp_dir + "\\solarize.tcdata";
+  write_file(f, want);
   UpdateWindow(host.panel());
   CHECK_EQ(press_with_dialogs(12007, {{DialogKind::file, IDOK, f}}), TRUE);
   CHECK_MSG(differ(copy_of(c12), want));
   CHECK_MSG(compare_bars(host.pixels(true), c12, BLACK));
   CHECK(not_held(f));
   CHECK_MSG(differ(read_file(f), want));  // read, never written
+  DeleteFileA(f.c_str());
   fill_identity(c12);
   select_curve(7);
 }

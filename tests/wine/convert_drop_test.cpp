@@ -488,17 +488,18 @@ void pictures_give_fitted_and_matched_curves() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "--cp932")) {
+  const std::vector<std::string> args = qiro::utf8_arguments();
+  if (args.size() != 1 && !(args.size() == 2 && args[1] == "--cp932")) {
     std::fprintf(stderr, "usage: convert_drop_test CONVERTER_EXE [--cp932]\n");
     return 2;
   }
-  if (argc == 3 && GetACP() != 932) {
+  if (args.size() == 2 && GetACP() != 932) {
     std::fprintf(stderr, "convert_drop_test: code page %u, not 932 (is the Japanese locale there?)\n", GetACP());
     return 1;
   }
-  exe = argv[1];
+  exe = args[0];
   for (char& c : exe)
     if (c == '/') c = '\\';
   wchar_t temp[MAX_PATH];

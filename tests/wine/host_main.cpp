@@ -14,31 +14,27 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "files/paths.h"
+#include "files/utf16.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
 
-namespace {
-
-std::string dir_of(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int main() {
   using namespace standin;
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // Wide arguments: the build's folders may have names the ANSI code page lacks.
+  const std::vector<std::string> args = qiro::utf8_arguments();
   std::string lua_dll;
   bool expect_cp932 = false;
-  if (argc == 3 && std::string(argv[1]) == "--without-lua") {
+  if (args.size() == 2 && args[0] == "--without-lua") {
     with_lua = false;
-    module_path = argv[2];
-  } else if (argc == 3 || (argc == 4 && std::string(argv[3]) == "--cp932")) {
-    module_path = argv[1];
-    lua_dll = argv[2];
-    expect_cp932 = argc == 4;
+    module_path = args[1];
+  } else if (args.size() == 2 || (args.size() == 3 && args[2] == "--cp932")) {
+    module_path = args[0];
+    lua_dll = args[1];
+    expect_cp932 = args.size() == 3;
   } else {
     std::fprintf(stderr, "usage: stand_in_host MODULE LUA51_DLL [--cp932] | --without-lua MODULE\n");
     return 2;
@@ -46,7 +42,7 @@ int main(int argc, char** argv) {
   if (!with_lua) run_case("module_copied_where_no_lua_is", module_copied_where_no_lua_is);
   std::string err = host.load(module_path);
   if (err.empty()) err = host.create_windows();
-  if (err.empty() && with_lua && !lua.open(lua_dll, dir_of(module_path), &err)) err = "Lua face: " + err;
+  if (err.empty() && with_lua && !lua.open(lua_dll, qiro::folder_of(module_path), &err)) err = "Lua face: " + err;
   if (!finish_setup(err, "qiro_host_")) return 1;
 
   if (expect_cp932) run_case("ansi_code_page_is_932", ansi_code_page_is_932);
@@ -92,8 +88,8 @@ int main(int argc, char** argv) {
   RemoveDirectoryA(temp_dir.c_str());
   if (!module_copy.empty()) {
     FreeLibrary(host.module);
-    DeleteFileA(module_copy.c_str());
-    RemoveDirectoryA(dir_of(module_copy).c_str());
+    DeleteFileW(qiro::to_utf16(module_copy).c_str());
+    RemoveDirectoryW(qiro::to_utf16(qiro::folder_of(module_copy)).c_str());
   }
   return finish();
 }

@@ -30,7 +30,9 @@ constexpr int PROJECT_BYTES = 50 * 256;
 
 extern LuaFace lua;
 extern bool with_lua;          // false: no Lua runtime, the bank is judged by pixels
-extern std::string temp_dir;   // files of this run
+extern std::string temp_dir;   // files of this run, in the ANSI code page as the module takes them
+// UTF-8, opened through the wide calls: the build's folders may have names
+// the ANSI code page lacks.
 extern std::string module_path;
 extern std::string module_copy;  // the module's copy in a folder without Lua, when made
 

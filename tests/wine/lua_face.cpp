@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "files/load_library.h"
+#include "files/utf16.h"
+
 namespace standin {
 
 namespace {
@@ -33,10 +36,16 @@ bool bind(HMODULE dll, const char* name, F* out) {
   return *out != nullptr;
 }
 
+std::wstring current_folder() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+  return folder;
+}
+
 }  // namespace
 
 bool LuaFace::open(const std::string& lua_dll, const std::string& module_dir, std::string* error) {
-  HMODULE dll = LoadLibraryA(lua_dll.c_str());
+  HMODULE dll = qiro::load_library(lua_dll);
   if (!dll) {
     *error = "LoadLibrary " + lua_dll + " failed: " + std::to_string(GetLastError());
     return false;
@@ -56,7 +65,17 @@ bool LuaFace::open(const std::string& lua_dll, const std::string& module_dir, st
   }
   api.openlibs(L);
   state_ = L;
-  const std::string err = run("package.cpath = [[" + module_dir + "/?.auf]]\nrequire 'qiro_tonecurve'");
+  // Lua's loader opens paths in the ANSI code page, which may lack the
+  // folder's name: it requires the module from that folder as the current
+  // one, by a path relative to it.
+  const std::wstring before = current_folder();
+  if (!SetCurrentDirectoryW(qiro::to_utf16(module_dir).c_str())) {
+    *error = "cannot enter " + module_dir + ": " + std::to_string(GetLastError());
+    state_ = nullptr;
+    return false;
+  }
+  const std::string err = run("package.cpath = [[.\\?.auf]]\nrequire 'qiro_tonecurve'");
+  SetCurrentDirectoryW(before.c_str());
   if (!err.empty()) {
     *error = "require failed: " + err;
     state_ = nullptr;

@@ -10,24 +10,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "files/utf16.h"
 #include "tests/wine/check.h"
 #include "tests/wine/host_support.h"
 #include "tests/wine/resource_counts.h"
 #include "tests/wine/resource_phases.h"
 
-int main(int argc, char** argv) {
+int main() {
   using namespace standin;
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc != 2 && argc != 5) {
+  // Wide arguments: the build's folders may have names the ANSI code page lacks.
+  const std::vector<std::string> args = qiro::utf8_arguments();
+  if (args.size() != 1 && args.size() != 4) {
     std::fprintf(stderr, "usage: resource_checks MODULE [DIALOG_CYCLES DRAG_MESSAGES INIT_EXIT_PAIRS]\n");
     return 2;
   }
-  module_path = argv[1];
-  if (argc == 5) {
-    sizes.dialog_cycles = std::atoi(argv[2]);
-    sizes.drag_messages = std::atoi(argv[3]);
-    sizes.init_exit_pairs = std::atoi(argv[4]);
+  module_path = args[0];
+  if (args.size() == 4) {
+    sizes.dialog_cycles = std::atoi(args[1].c_str());
+    sizes.drag_messages = std::atoi(args[2].c_str());
+    sizes.init_exit_pairs = std::atoi(args[3].c_str());
     if (sizes.dialog_cycles < 1 || sizes.drag_messages < 1 || sizes.init_exit_pairs < 1) {
       std::fprintf(stderr, "counts must be positive\n");
       return 2;
@@ -37,7 +41,7 @@ int main(int argc, char** argv) {
   // A host that shows dialogs of its own keeps the dialog library loaded;
   // otherwise it would come and go with the module, and this Wine's printer
   // layer, loaded with it, leaves three handles behind at every unload.
-  LoadLibraryA("comdlg32.dll");
+  LoadLibraryW(L"comdlg32.dll");
   std::printf("%s\n", system_counters_note().c_str());
 
   std::string err = host.load(module_path);

@@ -2,16 +2,13 @@
 
 #include <cstring>
 
-#include "files/utf16.h"
-
 namespace standin {
 
 StandInHost host;
 
-// The tests hold paths in the ANSI code page, as the module does.
 std::string StandInHost::load(const std::string& module_path) {
   std::string error;
-  return FilterHost::load(qiro::code_page_to_utf8(CP_ACP, module_path), &error) ? "" : error;
+  return FilterHost::load(module_path, &error) ? "" : error;
 }
 
 BOOL __cdecl StandInHost::is_editing(void* editp) {

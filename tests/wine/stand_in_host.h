@@ -28,8 +28,8 @@ class StandInHost : public qiro::FilterHost {
   static constexpr int SETTINGS_CLIENT_W = 320;
   static constexpr int SETTINGS_CLIENT_H = 480;
 
-  // LoadLibrary of the path (ANSI code page) and GetFilterTable; empty on
-  // success, else what failed.
+  // LoadLibrary of the path (UTF-8, through the wide call) and
+  // GetFilterTable; empty on success, else what failed.
   std::string load(const std::string& module_path);
   using FilterHost::unload;
   // The owner and settings windows, and the FILTER instance built from the

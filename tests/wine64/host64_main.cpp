@@ -6,9 +6,11 @@
 // job's picture of the window.
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "files/utf16.h"
 #include "tests/wine64/cases.h"
 #include "tests/wine64/demo.h"
 #include "tests/wine64/unexpected_slots.h"
@@ -21,11 +23,12 @@ std::unique_ptr<ModuleClient> client;
 std::wstring effects_dir;
 ProjectStore opening_project;
 
-std::wstring wide_arg(const char* s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s, -1, nullptr, 0);
-  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, s, -1, w.data(), n);
-  return w;
+// The tests run in a code page that lacks ソ and 表, so a tree under a folder
+// named with them, as users name theirs, reaches the host only whole
+// through the wide calls.
+void ansi_code_page_lacks_japanese() {
+  std::string bytes;
+  CHECK(!qiro::utf8_to_code_page(CP_ACP, "ソ表", &bytes));
 }
 
 template <void (*Case)()>
@@ -40,12 +43,8 @@ void build_timeline() {
   int layer = 0;
   for (const wchar_t* name : kEffectNames) {
     TimelineObject o{layer, 0, 299, name, {}};
-    for (const EffectItem& item : read_effect(effect_path(name)).items) {
-      const int n = MultiByteToWideChar(CP_UTF8, 0, item.label.c_str(), -1, nullptr, 0);
-      std::wstring label(n > 0 ? n - 1 : 0, L'\0');
-      MultiByteToWideChar(CP_UTF8, 0, item.label.c_str(), -1, label.data(), n);
-      o.items[label] = std::to_string(static_cast<long long>(item.initial));
-    }
+    for (const EffectItem& item : read_effect(effect_path(name)).items)
+      o.items[qiro::to_utf16(item.label)] = std::to_string(static_cast<long long>(item.initial));
     host().timeline().push_back(o);
     layer += 2;  // an empty layer between them
   }
@@ -70,6 +69,7 @@ int documented_session(const std::wstring& module_path) {
   client = std::make_unique<ModuleClient>(host().registered().module);
 
   using standin::run_case;
+  run_case("ansi_code_page_lacks_japanese", ansi_code_page_lacks_japanese);
   run_case("registration", checked<registration>);
   run_case("docking_and_layout", checked<docking_and_layout>);
   run_case("new_project_is_identity", checked<new_project_is_identity>);
@@ -115,16 +115,21 @@ void check_no_misuse() {
 
 }  // namespace host2
 
-int main(int argc, char** argv) {
+int main() {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc < 3) {
+  // Wide arguments: a folder's name outside the ANSI code page survives.
+  const std::vector<std::string> args = qiro::utf8_arguments();
+  const std::size_t n = args.size();
+  const bool order = n == 4 && args[2] == "--order", every_order = n == 3 && args[2] == "--every-order",
+             demo = n == 4 && args[2] == "--demo";
+  if (n < 2 || (n > 2 && !order && !every_order && !demo)) {
     std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order | --demo OUT.png]\n");
     return 2;
   }
-  host2::effects_dir = host2::wide_arg(argv[2]);
-  const std::wstring module_path = host2::wide_arg(argv[1]);
-  if (argc == 5 && std::strcmp(argv[3], "--order") == 0) return host2::run_order(argv[4], module_path);
-  if (argc == 5 && std::strcmp(argv[3], "--demo") == 0) return host2::run_demo(module_path, host2::wide_arg(argv[4]));
-  if (argc == 4 && std::strcmp(argv[3], "--every-order") == 0) return host2::run_every_order(module_path);
+  host2::effects_dir = qiro::to_utf16(args[1]);
+  const std::wstring module_path = qiro::to_utf16(args[0]);
+  if (order) return host2::run_order(args[3], module_path);
+  if (every_order) return host2::run_every_order(module_path);
+  if (demo) return host2::run_demo(module_path, qiro::to_utf16(args[3]));
   return host2::documented_session(module_path);
 }
