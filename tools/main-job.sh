@@ -41,8 +41,10 @@ fi
 source "$root/tools/xvfb.sh"
 
 echo "== a script maps a small buffer through a blend of two curves"
-wine "$build/lua-win32/bin/lua.exe" "Z:$root/tools/demo_map_buffer.lua" \
-  "Z:$build/win32/module" "Z:$build/win32/tests/support" | tr -d '\r'
+# Lua opens its files through the ANSI calls, where the clone's folder name
+# may not exist: relative paths from the build tree keep it out.
+(cd "$build/win32" && wine "$build/lua-win32/bin/lua.exe" ../../tools/demo_map_buffer.lua module tests/support) \
+  | tr -d '\r'
 wineserver -w
 
 echo "== the preview program, driven by real mouse messages and the real save dialog"
