@@ -154,6 +154,8 @@ struct MappingCase {
   int shift = -1;     // rotate: want[0] is the curve
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.what; }
+
 class Host2FilterMapping : public ::testing::TestWithParam<MappingCase> {
  protected:
   void SetUp() override {
