@@ -57,9 +57,9 @@ constexpr int FLAGS = FILTER_FLAG_VIDEO | FILTER_FLAG_FILTER_OBJECT;
 FilterPluginTable tables[FILTER_EFFECT_COUNT] = {
     {FLAGS, FILTER_NAMES[0], FILTER_LABEL, L"qiro_tonecurve: the window's curves on red, green, blue and alpha",
      apply_items, proc<FilterEffect::apply>, nullptr, nullptr, nullptr},
-    {FLAGS, FILTER_NAMES[1], FILTER_LABEL, L"qiro_tonecurve: a blend of two of the window's curves on red, green and blue",
+    {FLAGS, FILTER_NAMES[1], FILTER_LABEL, L"qiro_tonecurve: two of the window's curves blended, on red, green, blue",
      blend_items, proc<FilterEffect::blend>, nullptr, nullptr, nullptr},
-    {FLAGS, FILTER_NAMES[2], FILTER_LABEL, L"qiro_tonecurve: one of the window's curves rotated, on red, green and blue",
+    {FLAGS, FILTER_NAMES[2], FILTER_LABEL, L"qiro_tonecurve: one of the window's curves rotated, on red, green, blue",
      rotate_items, proc<FilterEffect::rotate>, nullptr, nullptr, nullptr},
 };
 

@@ -37,7 +37,8 @@ void register_plugin(HostAppTable* host, HINSTANCE instance) {
   }
   if (host->create_edit_handle) set_edit_handle(host->create_edit_handle());
   if (host->register_filter_plugin) {
-    for (int k = 0; k < FILTER_EFFECT_COUNT; ++k) host->register_filter_plugin(filter_table(static_cast<FilterEffect>(k)));
+    for (int k = 0; k < FILTER_EFFECT_COUNT; ++k)
+      host->register_filter_plugin(filter_table(static_cast<FilterEffect>(k)));
   }
   if (host->register_project_load_handler) host->register_project_load_handler(on_project_load);
   if (host->register_project_save_handler) host->register_project_save_handler(save_project);

@@ -8,7 +8,8 @@
 namespace qiro::host2::texts {
 
 inline constexpr wchar_t window_name[] = L"トーンカーブ";
-inline constexpr wchar_t plugin_information[] = L"qiro_tonecurve: fifty tone curves drawn in a window, for scripts";
+inline constexpr wchar_t plugin_information[] =
+    L"qiro_tonecurve: fifty tone curves drawn in a window, for filter effects and scripts";
 inline constexpr wchar_t number_label[] = L"番号";
 inline constexpr const wchar_t* buttons[5] = {
     L"トーンカーブを左右反転", L"トーンカーブを上下反転", L"トーンカーブを初期化",

@@ -4,8 +4,8 @@
 // edit section that makes the host render them again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -334,7 +334,7 @@ EditSection filter_section() {
     auto* fx = static_cast<Timeline::Effect*>(h);
     if (std::wstring(name) != REDRAW_ITEM) return 0;
     const int n = std::min(size, static_cast<int>(fx->redraw.size()));
-    std::memcpy(data, fx->redraw.data(), static_cast<std::size_t>(n));
+    if (n > 0) std::memcpy(data, fx->redraw.data(), static_cast<std::size_t>(n));  // an empty vector's data may be null
     return n;
   };
   e.set_effect_data_value = [](EffectHandle h, LPCWSTR name, void* data, int size) {
