@@ -9,6 +9,7 @@
 #include "files/system_error.h"
 #include "files/utf16.h"
 #include "host2/bank_guard.h"
+#include "host2/host_handles.h"
 #include "host2/window_texts.h"
 
 namespace qiro::host2 {
@@ -18,16 +19,29 @@ namespace {
 // Long paths too: the dialog fills up to this many characters.
 constexpr DWORD PATH_CAPACITY = 32768;
 
+// Description/pattern pairs, each ended by a NUL, the list by one more.
+std::wstring file_filter() {
+  std::wstring filter;
+  for (const texts::FileType& t : texts::file_types) {
+    filter += translated(t.description);
+    filter += L'\0';
+    filter += t.pattern;
+    filter += L'\0';
+  }
+  return filter;
+}
+
 bool ask_path(HWND owner, bool save, std::wstring* path) {
   path->assign(PATH_CAPACITY, L'\0');
+  const std::wstring filter = file_filter();
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
   ofn.hwndOwner = owner;
-  ofn.lpstrFilter = texts::file_filter;
+  ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = path->data();
   ofn.nMaxFile = PATH_CAPACITY;
-  ofn.lpstrTitle = save ? texts::save_title : texts::load_title;
+  ofn.lpstrTitle = translated(save ? texts::save_title : texts::load_title);
   ofn.lpstrDefExt = save ? texts::default_extension : nullptr;
   ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
@@ -39,7 +53,7 @@ bool ask_path(HWND owner, bool save, std::wstring* path) {
 // One message naming the file and the system's reason.
 void tell(HWND owner, const std::wstring& path, const std::string& reason) {
   const std::wstring text = path + L"\n" + to_utf16(reason);
-  MessageBoxW(owner, text.c_str(), texts::window_name, MB_OK | MB_ICONWARNING);
+  MessageBoxW(owner, text.c_str(), translated(texts::window_name), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace

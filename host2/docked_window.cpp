@@ -11,6 +11,7 @@
 #include "host2/effect_touch.h"
 #include "host2/guarded_panel.h"
 #include "host2/history_keys.h"
+#include "host2/host_handles.h"
 #include "host2/number_bar.h"
 #include "host2/stroke_redraw.h"
 #include "host2/window_layout.h"
@@ -315,11 +316,11 @@ HWND create_docked_window(HINSTANCE instance) {
                                     320, 400, nullptr, nullptr, instance, nullptr);
   if (!controls.window) return nullptr;
   current_curve = FIRST_NUMBER;
-  controls.number_label = child(L"STATIC", texts::number_label, SS_CENTERIMAGE, -1, instance);
+  controls.number_label = child(L"STATIC", translated(texts::number_label), SS_CENTERIMAGE, -1, instance);
   controls.number_bar = child(L"SCROLLBAR", nullptr, SBS_HORZ, NUMBER_BAR_ID, instance);
   controls.number_value = child(L"STATIC", nullptr, SS_CENTERIMAGE | SS_RIGHT, -1, instance);
   for (int i = 0; i < WINDOW_BUTTONS; ++i)
-    controls.buttons[i] = child(L"BUTTON", texts::buttons[i], BS_PUSHBUTTON, BUTTON_FIRST_ID + i, instance);
+    controls.buttons[i] = child(L"BUTTON", translated(texts::buttons[i]), BS_PUSHBUTTON, BUTTON_FIRST_ID + i, instance);
   controls.panel = child(texts::panel_class, nullptr, WS_BORDER, EDITOR_ID, instance, WS_EX_CLIENTEDGE);
   SetScrollRange(controls.number_bar, SB_CTL, FIRST_NUMBER, LAST_NUMBER, FALSE);
   SetScrollPos(controls.number_bar, SB_CTL, current_curve, FALSE);

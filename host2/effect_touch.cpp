@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "host2/filter_effects.h"
+
 namespace qiro::host2 {
 
-const wchar_t* const REDRAW_ITEM = L"再描画";
 const wchar_t* const EFFECT_NAMES[3] = {L"トーンカーブ適用", L"トーンカーブ混合", L"トーンカーブ回転"};
 
 namespace {
@@ -14,15 +15,33 @@ namespace {
 // an '@', as the 32-bit host lists them; whichever the host uses is found.
 const wchar_t* const FILE_SUFFIX = L"@qiro_tonecurve";
 
+// The n-th effect of one name is addressed as "name:n".
+std::wstring nth(const std::wstring& name, int i) { return i == 0 ? name : name + L":" + std::to_wstring(i); }
+
+// The filter's redraw data is a counter: the next value always differs from
+// the one held, whatever wrote that (an older session, an undo).
+bool touch_filter(EditSection* edit, EffectHandle effect) {
+  std::uint32_t count = 0;
+  if (edit->get_effect_data_value(effect, REDRAW_ITEM, &count, sizeof count) != sizeof count) count = 0;
+  ++count;
+  return edit->set_effect_data_value(effect, REDRAW_ITEM, &count, sizeof count);
+}
+
 int touch_object(EditSection* edit, ObjectHandle object, const std::string& value) {
   int written = 0;
+  const bool filters = edit->find_effect && edit->get_effect_data_value && edit->set_effect_data_value;
+  for (const wchar_t* name : FILTER_NAMES) {
+    const int count = filters ? edit->count_object_effect(object, name) : 0;
+    for (int i = 0; i < count; ++i) {
+      EffectHandle effect = edit->find_effect(object, nth(name, i).c_str());
+      if (effect && touch_filter(edit, effect)) ++written;
+    }
+  }
   for (const wchar_t* base : EFFECT_NAMES) {
     for (const std::wstring& name : {std::wstring(base), std::wstring(base) + FILE_SUFFIX}) {
       const int count = edit->count_object_effect(object, name.c_str());
       for (int i = 0; i < count; ++i) {
-        // The n-th effect of one name is addressed as "name:n".
-        const std::wstring which = i == 0 ? name : name + L":" + std::to_wstring(i);
-        if (edit->set_object_item_value(object, which.c_str(), REDRAW_ITEM, value.c_str())) ++written;
+        if (edit->set_object_item_value(object, nth(name, i).c_str(), REDRAW_ITEM, value.c_str())) ++written;
       }
     }
   }

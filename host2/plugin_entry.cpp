@@ -3,6 +3,7 @@
 #include "curves/curve_bank.h"
 #include "host2/bank_guard.h"
 #include "host2/docked_window.h"
+#include "host2/filter_effects.h"
 #include "host2/project_storage.h"
 #include "host2/script_functions.h"
 #include "host2/window_texts.h"
@@ -35,6 +36,10 @@ void register_plugin(HostAppTable* host, HINSTANCE instance) {
     if (HWND window = create_docked_window(instance)) host->register_window_client(texts::window_name, window);
   }
   if (host->create_edit_handle) set_edit_handle(host->create_edit_handle());
+  if (host->register_filter_plugin) {
+    for (int k = 0; k < FILTER_EFFECT_COUNT; ++k)
+      host->register_filter_plugin(filter_table(static_cast<FilterEffect>(k)));
+  }
   if (host->register_project_load_handler) host->register_project_load_handler(on_project_load);
   if (host->register_project_save_handler) host->register_project_save_handler(save_project);
   // Under our name where the host can be told one; the unnamed call otherwise.

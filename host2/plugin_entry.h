@@ -1,5 +1,6 @@
 // What the module does when the host registers it: the bank, the window,
-// the project handlers and the script module, in the host's one call.
+// the project handlers, the filter effects and the script module, in the
+// host's one call.
 #ifndef QIRO_HOST2_PLUGIN_ENTRY_H
 #define QIRO_HOST2_PLUGIN_ENTRY_H
 

@@ -34,11 +34,7 @@ std::optional<std::int32_t> curve_number_arg(ScriptModuleParam* param, int index
 
 // Rotation shift: the low byte of the truncated number; numbers beyond the
 // 64-bit range shift by 0, as in the Lua library.
-unsigned shift_arg(ScriptModuleParam* param, int index) {
-  const double x = number_or_zero(param, index);
-  if (!fits_int64(x)) return 0;
-  return static_cast<unsigned>(static_cast<std::uint64_t>(truncate_to_int64(x)) & 0xFFu);
-}
+unsigned shift_arg(ScriptModuleParam* param, int index) { return rotation_shift(number_or_zero(param, index)); }
 
 // The curve of a set_tonecurve argument: one of ours, any other userdata,
 // or curve 0 for anything else.
@@ -75,8 +71,7 @@ void get_tonecurve(ScriptModuleParam* param) {
     const unsigned shift = shift_arg(param, 1);
     std::uint8_t curve[CURVE_SIZE];
     copy_curve(*a, curve);
-    std::memcpy(out, curve + shift, CURVE_SIZE - shift);
-    std::memcpy(out + (CURVE_SIZE - shift), curve, shift);
+    rotate_curve(curve, shift, out);
   } else {
     const std::int32_t b = *curve_number_arg(param, 1, checked);
     const unsigned t = to_weight(number_or_zero(param, 2));
@@ -86,8 +81,7 @@ void get_tonecurve(ScriptModuleParam* param) {
       std::memcpy(curve_a, curve_data(*a), CURVE_SIZE);
       std::memcpy(curve_b, curve_data(b), CURVE_SIZE);
     }
-    for (int i = 0; i < CURVE_SIZE; ++i)
-      out[i] = static_cast<std::uint8_t>((curve_a[i] * (255u - t) + curve_b[i] * t) / 255u);
+    blend_curves(curve_a, curve_b, t, out);
   }
   std::uint8_t* owned = new_curve(param);
   if (!owned) return;
@@ -142,6 +136,20 @@ ScriptModuleFunction functions[] = {
 ScriptModuleTable table = {L"qiro_tonecurve: tone curves drawn in its window", functions};
 
 }  // namespace
+
+unsigned rotation_shift(double x) {
+  if (!fits_int64(x)) return 0;
+  return static_cast<unsigned>(static_cast<std::uint64_t>(truncate_to_int64(x)) & 0xFFu);
+}
+
+void rotate_curve(const std::uint8_t* curve, unsigned shift, std::uint8_t* out) {
+  std::memcpy(out, curve + shift, CURVE_SIZE - shift);
+  std::memcpy(out + (CURVE_SIZE - shift), curve, shift);
+}
+
+void blend_curves(const std::uint8_t* a, const std::uint8_t* b, unsigned t, std::uint8_t* out) {
+  for (int i = 0; i < CURVE_SIZE; ++i) out[i] = static_cast<std::uint8_t>((a[i] * (255u - t) + b[i] * t) / 255u);
+}
 
 ScriptModuleTable* script_module_table() { return &table; }
 MetaMethod* owned_curve_methods() { return curve_methods; }

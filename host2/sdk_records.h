@@ -24,6 +24,7 @@ namespace qiro::host2 {
 
 using Slot = void*;
 using ObjectHandle = void*;
+using EffectHandle = void*;
 
 struct ObjectLayerFrame {
   int layer;
@@ -51,7 +52,11 @@ struct EditSection {
   Slot reserved_5;                                                                   // [5]
   LPCSTR (*get_object_item_value)(ObjectHandle object, LPCWSTR effect, LPCWSTR item);  // [6]
   bool (*set_object_item_value)(ObjectHandle object, LPCWSTR effect, LPCWSTR item, LPCSTR value);  // [7]
-  Slot reserved_8_71[64];                                                            // [8..71]
+  Slot reserved_8_49[42];                                                            // [8..49]
+  EffectHandle (*find_effect)(ObjectHandle object, LPCWSTR effect);                  // [50] "name" or "name:n"
+  Slot reserved_51_69[19];                                                           // [51..69]
+  int (*get_effect_data_value)(EffectHandle effect, LPCWSTR item, void* data, int size);   // [70] bytes read
+  bool (*set_effect_data_value)(EffectHandle effect, LPCWSTR item, void* data, int size);  // [71]
   void (*set_edited_state)();                                                        // [72]
   Slot reserved_73_78[6];                                                            // [73..78]
 };
@@ -131,9 +136,12 @@ struct CommonPluginTable {
   LPCWSTR information;
 };
 
+struct FilterPluginTable;
+
 struct HostAppTable {
   void (*set_plugin_information)(LPCWSTR information);                    // [0]
-  Slot reserved_1_3[3];                                                   // [1..3]
+  Slot reserved_1_2[2];                                                   // [1..2]
+  void (*register_filter_plugin)(FilterPluginTable* table);              // [3]
   void (*register_script_module)(ScriptModuleTable* table);              // [4]
   Slot reserved_5_6[2];                                                   // [5..6]
   void (*register_window_client)(LPCWSTR name, HWND hwnd);               // [7]
@@ -143,6 +151,22 @@ struct HostAppTable {
   Slot reserved_11_25[15];                                                // [11..25]
   void (*register_script_module_name)(ScriptModuleTable* table, LPCWSTR name);  // [26]
   Slot reserved_27_28[2];                                                 // [27..28]
+};
+
+// The logger and the configuration the host lends before InitializePlugin.
+struct LogHandle {
+  void (*log)(LogHandle* self, LPCWSTR message);    // [0]
+  void (*info)(LogHandle* self, LPCWSTR message);   // [1]
+  void (*warn)(LogHandle* self, LPCWSTR message);   // [2]
+  void (*error)(LogHandle* self, LPCWSTR message);  // [3]
+  void (*verbose)(LogHandle* self, LPCWSTR message);  // [4]
+};
+constexpr int LOG_MESSAGE_LIMIT = 1024;  // characters per message
+
+struct ConfigHandle {
+  LPCWSTR app_data_path;                                    // [0]
+  LPCWSTR (*translate)(ConfigHandle* self, LPCWSTR text);  // [1] the text itself when untranslated
+  Slot reserved_2_6[5];                                     // [2..6]
 };
 
 }  // namespace qiro::host2

@@ -2,6 +2,7 @@
 // module uses. Everything else happens in RegisterPlugin.
 #include <windows.h>
 
+#include "host2/host_handles.h"
 #include "host2/plugin_entry.h"
 #include "host2/sdk_layout_checks.h"
 
@@ -22,6 +23,16 @@ extern "C" __declspec(dllexport) DWORD RequiredVersion() { return 2003300; }
 
 extern "C" __declspec(dllexport) qiro::host2::CommonPluginTable* GetCommonPluginTable() {
   return qiro::host2::common_plugin_table();
+}
+
+// Both come before InitializePlugin: the logger for the filter effects'
+// warnings, the configuration for the window's texts in the host's language.
+extern "C" __declspec(dllexport) void InitializeLogger(qiro::host2::LogHandle* handle) {
+  qiro::host2::set_log_handle(handle);
+}
+
+extern "C" __declspec(dllexport) void InitializeConfig(qiro::host2::ConfigHandle* handle) {
+  qiro::host2::set_config_handle(handle);
 }
 
 extern "C" __declspec(dllexport) void RegisterPlugin(qiro::host2::HostAppTable* host) {

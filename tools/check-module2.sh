@@ -6,7 +6,7 @@
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/pe-imports.sh"
 aux2=$1
-expected="GetCommonPluginTable RegisterPlugin RequiredVersion UninitializePlugin"
+expected="GetCommonPluginTable InitializeConfig InitializeLogger RegisterPlugin RequiredVersion UninitializePlugin"
 file "$aux2" | grep -q 'PE32+ executable (DLL).*x86-64' || fail "not a PE32+ x86-64 DLL"
 dump=$(x86_64-w64-mingw32-objdump -p "$aux2")
 exports=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | xargs)

@@ -118,9 +118,11 @@ mv -f "$partial" "$zip" && partial=""
 echo "make-release: $zip (${#names[@]} files)"
 
 # The successor host's package, laid out as that host installs one: its
-# Plugin\ and Script\ folders (one subfolder of ours in each) are extracted
-# into the host's data folder. The readme is the readmes' "In the 64-bit
-# host" sections, in UTF-8 with CRLF, beside the module.
+# Plugin\ and Script\ folders (one subfolder of ours in each) and the English
+# language file in Language\ are extracted into the host's data folder;
+# package.ini (its id) and package.txt (shown while installing) stay at the
+# root. The readme is the readmes' "In the 64-bit host" sections, in UTF-8
+# with CRLF, beside the module.
 cmake --build "$build/win64" --target qiro_tonecurve_aux2 -j"$(nproc)" >/dev/null
 aux2="$build/win64/module2/qiro_tonecurve.aux2"
 bash "$root/tools/check-module2.sh" "$aux2" >/dev/null
@@ -135,6 +137,11 @@ names2=(Plugin/qiro_tonecurve/qiro_tonecurve.aux2 Plugin/qiro_tonecurve/readme.t
 cp "$aux2" "$stage2/Plugin/qiro_tonecurve/"
 mkdir -p "$stage2/Plugin/qiro_tonecurve/${window_picture%/*}"
 cp "$root/$window_picture" "$stage2/Plugin/qiro_tonecurve/$window_picture"
+package_files=(package.ini package.txt Language/English.qiro_tonecurve.aul2)
+mkdir -p "$stage2/Language"
+for f in "${package_files[@]}"; do
+  cp "$root/module2/package/$f" "$stage2/$f" && names2+=("$f")
+done
 section() {  # the section "## $2" of the readme $1, to the next heading of its level
   awk -v h="## $2" '$0 == h {on = 1} on && /^## / && $0 != h {exit} on' "$1"
 }
@@ -171,6 +178,9 @@ assert all(i.flag_bits & 0x800 for i in infos if not i.filename.isascii()), "a n
 z.extractall(sys.argv[2])
 PY
 cmp -s "$out2/Plugin/qiro_tonecurve/qiro_tonecurve.aux2" "$aux2" || fail "packed 64-bit module differs from $aux2"
+for f in "${package_files[@]}"; do
+  cmp -s "$out2/$f" "$root/module2/package/$f" || fail "packed $f differs from module2/package/ (its UTF-8 and CRLF must pass unchanged)"
+done
 iconv -f UTF-8 -t UTF-8 "$out2/Plugin/qiro_tonecurve/readme.txt" >/dev/null || fail "the 64-bit readme is not UTF-8"
 python3 "$readme_check" links "$out2/Plugin/qiro_tonecurve" readme.txt \
   || fail "the 64-bit readme links a file that is not in $zip2"

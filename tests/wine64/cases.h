@@ -4,9 +4,12 @@
 #ifndef QIRO_TESTS_WINE64_CASES_H
 #define QIRO_TESTS_WINE64_CASES_H
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "tests/wine/check.h"
+#include "tests/wine64/effect_runner.h"
 #include "tests/wine64/fake_host.h"
 #include "tests/wine64/module_client.h"
 #include "tests/wine64/window_driver.h"
@@ -21,6 +24,21 @@ const std::wstring& effects_folder();
 // The three effect files, by the names the host gives their effects.
 extern const wchar_t* const kEffectNames[3];
 std::wstring effect_path(const wchar_t* name);
+
+// Pixel i of 16 x 16: four different levels, so that each byte shows its own curve.
+ObjectImage test_object();
+// get_tonecurve's blend and rotation, worked out here.
+Curve blend(const Curve& a, const Curve& b, int t);
+Curve rotate(const Curve& a, int shift);
+// Every state a stroke along row 55 or a whole-curve edit leaves curve 11 in,
+// as a level ramp mapped through it shows it (pixel k at level k).
+bool whole_stroke_state(const std::uint8_t* ramp_mapped);
+// Curves 1, 2 and 3 drawn in the window as three different lines; returns
+// curves 0..3.
+std::array<Curve, 4> draw_curves_one_to_three();
+// The pixels of `before` mapped byte k through want[k]: the first few
+// differences of `got`, or "".
+std::string mapping_difference(const ObjectImage& before, const ObjectImage& got, const Curve (&want)[4]);
 
 // Curve n selected in the window and reset there to the identity.
 void reset_curve(int n);
@@ -56,6 +74,12 @@ void history_steps_through_every_kind_of_edit();
 void history_across_all_fifty_curves();
 void history_by_real_mouse_and_keys();
 void project_load_starts_a_new_history();
+void filters_registered();
+void filters_give_the_effect_files_bytes();
+void filter_pictures_without_pixels_or_memory();
+void filters_from_threads_while_the_window_draws();
+void redraw_reaches_filter_effects();
+void window_texts_in_the_hosts_language();
 
 // Other orders the SDK allows: one, or each in a process of its own.
 int run_order(const std::string& name, const std::wstring& module_path);

@@ -19,6 +19,8 @@ std::string file_bytes(const std::wstring& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+}  // namespace
+
 // Pixel i: four different levels, so that each byte shows its own curve.
 ObjectImage test_object() {
   ObjectImage img;
@@ -40,8 +42,6 @@ Curve rotate(const Curve& a, int shift) {
   for (int i = 0; i < 256; ++i) c[i] = a[(i + shift) % 256];
   return c;
 }
-
-}  // namespace
 
 void effect_files() {
   CHECK(sandbox_is_like_the_host());
@@ -65,15 +65,32 @@ void effect_files() {
   }
 }
 
-void effects_map_through_drawn_curves() {
+std::array<Curve, 4> draw_curves_one_to_three() {
   reset_curve(1);
   window().line(0, 55, 255, 55);
   reset_curve(2);
   window().line(0, 0, 255, 255);
   reset_curve(3);
   window().line(0, 55, 255, 235);
-  const Curve c[4] = {identity_curve(), script().curve(1), script().curve(2), script().curve(3)};
   CHECK_MSG(curve_difference(script().curve(0), identity_curve()));
+  return {identity_curve(), script().curve(1), script().curve(2), script().curve(3)};
+}
+
+std::string mapping_difference(const ObjectImage& before, const ObjectImage& got, const Curve (&want)[4]) {
+  if (got.rgba.size() != before.rgba.size()) return "the picture changed its size";
+  std::string out;
+  int wrong = 0;
+  for (std::size_t i = 0; i < got.rgba.size() && wrong < 3; ++i)
+    if (got.rgba[i] != want[i % 4][before.rgba[i]]) {
+      ++wrong;
+      out += "pixel " + std::to_string(i / 4) + " byte " + std::to_string(i % 4) + " is " + std::to_string(got.rgba[i]) +
+             " not " + std::to_string(want[i % 4][before.rgba[i]]) + "; ";
+    }
+  return out;
+}
+
+void effects_map_through_drawn_curves() {
+  const std::array<Curve, 4> c = draw_curves_one_to_three();
   using Values = std::map<std::string, double>;
   struct Case {
     int effect;
@@ -96,13 +113,8 @@ void effects_map_through_drawn_curves() {
     const ObjectImage before = img;
     const std::string error = run_effect(e, img, t.values, host().modules());
     CHECK_MSG(error);
-    int wrong = 0;
-    for (std::size_t i = 0; i < img.rgba.size() && wrong < 3; ++i)
-      if (img.rgba[i] != t.want[i % 4][before.rgba[i]]) {
-        ++wrong;
-        CHECK_MSG("effect " + std::to_string(t.effect) + ": pixel " + std::to_string(i / 4) + " byte " +
-                  std::to_string(i % 4) + " is " + std::to_string(img.rgba[i]));
-      }
+    const std::string wrong = mapping_difference(before, img, t.want);
+    CHECK_MSG(wrong.empty() ? wrong : "effect " + std::to_string(t.effect) + ": " + wrong);
   }
   // Without the module the effect says what is missing.
   ObjectImage img = test_object();

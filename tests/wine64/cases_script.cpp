@@ -153,20 +153,20 @@ void rotation_and_blend_results() {
   reset_curve(1);
 }
 
-namespace {
-
-constexpr int kWatched = 11;
-constexpr int kStrokeLevel = 200;  // row 55
-
-// Every state a stroke along row 55 (left to right) or a whole-curve edit
-// leaves curve 11 in: level 200 up to some column, the identity after it.
-bool whole_state(const std::uint8_t* r) {
+// Level 200 (row 55) up to some column, the identity after it.
+bool whole_stroke_state(const std::uint8_t* r) {
+  constexpr int stroke_level = 200;
   int k = 0;
-  while (k < 256 && r[k * 4] == kStrokeLevel) ++k;
+  while (k < 256 && r[k * 4] == stroke_level) ++k;
   for (int i = k; i < 256; ++i)
     if (r[i * 4] != i) return false;
   return true;
 }
+
+namespace {
+
+constexpr int kWatched = 11;
+
 
 struct Observer {
   const ScriptModuleTable* module = nullptr;
@@ -195,7 +195,7 @@ DWORD WINAPI observe(void* arg) {
         if (p[1] != p[0] || p[2] != p[0] || p[3] != p[0])
           o->fault = "pixel " + std::to_string(i) + " mapped through different curves in one call";
       }
-      if (o->fault.empty() && !whole_state(px->data())) o->fault = "a half-written curve was seen";
+      if (o->fault.empty() && !whole_stroke_state(px->data())) o->fault = "a half-written curve was seen";
     }
     if (!o->fault.empty()) o->failed = true;
     if (o->calls++ == 0) SetEvent(o->started);

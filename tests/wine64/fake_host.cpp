@@ -1,8 +1,14 @@
 #include "tests/wine64/fake_host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 
+#include "tests/wine64/filter_driver.h"
 #include "tests/wine64/module_call.h"
 #include "tests/wine64/unexpected_slots.h"
 
@@ -31,6 +37,13 @@ std::string utf8(const wchar_t* w) {
   std::string s(n > 0 ? n - 1 : 0, '\0');
   WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
   return s;
+}
+
+std::wstring wide(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
+  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), n);
+  return w;
 }
 
 FakeHost& h() { return FakeHost::current(); }
@@ -62,6 +75,12 @@ void register_project_save_handler(ProjectHandler f) {
   ++h().reg_.save_handlers;
   h().reg_.save = f;
 }
+void register_filter_plugin(FilterPluginTable* table) {
+  if (!registering("register_filter_plugin")) return;
+  if (!table || !table->name || !table->items) return report_misuse("register_filter_plugin with no table");
+  h().reg_.filters.push_back(table);
+  h().reg_.filter_defaults.push_back(item_values(table));
+}
 void register_script_module_name(ScriptModuleTable* table, LPCWSTR name) {
   if (!registering("register_script_module_name")) return;
   ++h().reg_.modules;
@@ -86,6 +105,7 @@ bool editable(const char* what) {
 bool call_edit_section(EditCallback f) {
   if (!editable("call_edit_section") || !f || h().edit_state_ == FakeHost::kWritingOutput) return false;
   auto body = [&] {
+    h().update_bounds();  // objects may have been added since
     h().in_section = true;
     ++h().edit_sections_;
     f(&h().section_);
@@ -133,6 +153,32 @@ bool set_object_item_value(void* handle, LPCWSTR effect, LPCWSTR item, LPCSTR va
   it->second = value;
   return true;
 }
+// One effect per object here: "name" (or "name:0") finds it.
+void* find_effect(void* handle, LPCWSTR effect) {
+  if (!in_section("find_effect")) return nullptr;
+  TimelineObject* o = object_of(handle);
+  if (!o || !effect) return nullptr;
+  const std::wstring which = effect;
+  return which == o->effect || which == o->effect + L":0" ? o : nullptr;
+}
+int get_effect_data_value(void* effect, LPCWSTR item, void* data, int size) {
+  if (!in_section("get_effect_data_value")) return 0;
+  TimelineObject* o = object_of(effect);
+  auto it = o && item ? o->data.find(item) : decltype(o->data.end()){};
+  if (!o || !item || it == o->data.end() || !data || size < 0) return 0;
+  const int n = std::min(size, static_cast<int>(it->second.size()));
+  std::memcpy(data, it->second.data(), static_cast<std::size_t>(n));
+  return n;
+}
+bool set_effect_data_value(void* effect, LPCWSTR item, void* data, int size) {
+  if (!in_section("set_effect_data_value")) return false;
+  TimelineObject* o = object_of(effect);
+  if (!o || !item || !data || size < 0 || size > kMaxFilterData) return false;
+  auto it = o->data.find(item);
+  if (it == o->data.end()) return false;
+  it->second.assign(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  return true;
+}
 void set_edited_state() {
   if (in_section("set_edited_state")) ++h().edited_marks_;
 }
@@ -142,9 +188,19 @@ void log_message(LogHandle* self, LPCWSTR message) {
   if (self == nullptr) report_misuse("a log message without its LOG_HANDLE");
   if (!message) return report_misuse("a log message without text");
   if (std::wcslen(message) > kMaxLogChars) report_misuse("a log message over 1024 characters");
+  ++h().log_messages_;
   std::printf("  module log: %s\n", utf8(message).c_str());
 }
-LPCWSTR translate(ConfigHandle*, LPCWSTR text) { return text; }
+std::mutex translate_mutex;
+LPCWSTR translate(ConfigHandle* self, LPCWSTR text) {
+  if (self == nullptr) report_misuse("translate without its CONFIG_HANDLE");
+  if (!text) return text;
+  std::lock_guard<std::mutex> lock(translate_mutex);
+  auto it = h().translations_.find(text);
+  if (it != h().translations_.end()) return it->second.c_str();
+  h().untranslated_.push_back(text);
+  return text;
+}
 
 LRESULT CALLBACK courier_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kRunWork) {
@@ -199,6 +255,7 @@ bool FakeHost::load(const std::wstring& path) {
   exports_.initialize_config = export_of<InitializeConfigFn>(dll_, "InitializeConfig");
 
   fill_unexpected(Record::host_app, app_);
+  app_.slot[host_app::register_filter_plugin] = as_slot(&register_filter_plugin);
   app_.slot[host_app::register_window_client] = as_slot(&register_window_client);
   app_.slot[host_app::create_edit_handle] = as_slot(&create_edit_handle);
   app_.slot[host_app::register_project_load_handler] = as_slot(&register_project_load_handler);
@@ -215,6 +272,9 @@ bool FakeHost::load(const std::wstring& path) {
   section_.slot[edit_section::count_object_effect] = as_slot(&count_object_effect);
   section_.slot[edit_section::get_object_layer_frame] = as_slot(&get_object_layer_frame);
   section_.slot[edit_section::set_object_item_value] = as_slot(&set_object_item_value);
+  section_.slot[edit_section::find_effect] = as_slot(&find_effect);
+  section_.slot[edit_section::get_effect_data_value] = as_slot(&get_effect_data_value);
+  section_.slot[edit_section::set_effect_data_value] = as_slot(&set_effect_data_value);
   section_.slot[edit_section::set_edited_state] = as_slot(&set_edited_state);
   edit_info.width = 1920;
   edit_info.height = 1080;
@@ -255,12 +315,16 @@ void FakeHost::initialize_logger_and_config() {
 
 bool FakeHost::initialize(DWORD version) { return !exports_.initialize || exports_.initialize(version); }
 
-void FakeHost::register_plugin() {
+void FakeHost::update_bounds() {
   // Edit-information bounds the timeline gives (the module walks layers 0..layer_max).
   for (const TimelineObject& o : timeline_) {
     if (o.layer > edit_info.layer_max) edit_info.layer_max = o.layer;
     if (o.end > edit_info.frame_max) edit_info.frame_max = o.end;
   }
+}
+
+void FakeHost::register_plugin() {
+  update_bounds();
   in_register = true;
   exports_.register_plugin(&app_);
   in_register = false;
@@ -280,6 +344,41 @@ void FakeHost::project_save(ProjectStore& store) {
   if (!reg_.save) return;
   ProjectSession session(store);
   reg_.save(session.file());
+}
+
+bool FakeHost::use_language_file(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::lock_guard<std::mutex> lock(translate_mutex);
+  translations_.clear();
+  bool ours = false, found = false;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      ours = line == "[qiro_tonecurve.aux2]";
+      found = found || ours;
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (ours && eq != std::string::npos) translations_[wide(line.substr(0, eq))] = wide(line.substr(eq + 1));
+  }
+  return found;
+}
+
+std::wstring FakeHost::translation_of(const std::wstring& text) const {
+  std::lock_guard<std::mutex> lock(translate_mutex);
+  auto it = translations_.find(text);
+  return it == translations_.end() ? text : it->second;
+}
+
+std::vector<std::wstring> FakeHost::untranslated() const {
+  std::lock_guard<std::mutex> lock(translate_mutex);
+  return untranslated_;
 }
 
 std::string FakeHost::module_name_utf8() const { return utf8(reg_.module_name.c_str()); }

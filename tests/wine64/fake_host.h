@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@ struct TimelineObject {
   int layer, start, end;
   std::wstring effect;                          // as the host names it
   std::map<std::wstring, std::string> items;    // item name (the header label) -> value
+  std::map<std::wstring, std::string> data;     // a filter effect's data items -> bytes
 };
 
 // A keyboard message that reached the host's frame.
@@ -38,6 +40,8 @@ struct Registered {
   ProjectHandler load = nullptr, save = nullptr;
   const ScriptModuleTable* module = nullptr;
   std::wstring module_name;
+  std::vector<const FilterPluginTable*> filters;
+  std::vector<std::map<std::wstring, double>> filter_defaults;  // each filter's item values at registration
   int window_clients = 0, edit_handles = 0, load_handlers = 0, save_handlers = 0, modules = 0;
 };
 
@@ -90,11 +94,22 @@ class FakeHost {
   static constexpr int kWritingOutput = 2;
   void set_edit_state(int state) { edit_state_ = state; }
   int edit_sections() const { return edit_sections_; }
+  // Messages the module logged, from any thread.
+  int log_messages() const { return log_messages_; }
+  // Answers the module's translate calls from the [qiro_tonecurve.aux2]
+  // section of a language file, as the host does in that language; false
+  // when the file holds no such section.
+  bool use_language_file(const std::wstring& path);
+  std::wstring translation_of(const std::wstring& text) const;
+  // Texts the module asked for that the file does not translate.
+  std::vector<std::wstring> untranslated() const;
   int edited_state_marks() const { return edited_marks_; }
 
   std::vector<TimelineObject>& timeline() { return timeline_; }
   // What the module's window handed on of the keys it had.
   std::vector<KeyMessage>& frame_keys() { return frame_keys_; }
+  // The edit information's layer and frame bounds, from the timeline.
+  void update_bounds();
 
   // Runs on this host's main thread (the one that loaded the module).
   void on_main_thread(const std::function<void()>& work);
@@ -111,6 +126,9 @@ class FakeHost {
   int edit_state_ = 0;
   int edit_sections_ = 0;
   int edited_marks_ = 0;
+  std::atomic<int> log_messages_{0};
+  std::map<std::wstring, std::wstring> translations_;
+  std::vector<std::wstring> untranslated_;
   std::vector<TimelineObject> timeline_;
   std::vector<KeyMessage> frame_keys_;
 

@@ -18,11 +18,14 @@ constexpr int kProjectFileSlots = 6;
 constexpr int kModuleParamSlots = 35;
 constexpr int kLogSlots = 5;
 constexpr int kConfigSlots = 7;
+constexpr int kFilterVideoSlots = 38;
 
 // The host version the stand-in reports to InitializePlugin.
 constexpr DWORD kHostVersion = 2003300;
 // The largest block set_param_binary keeps.
 constexpr int kMaxBinaryParam = 4096;
+// The largest data a filter's data item holds.
+constexpr int kMaxFilterData = 16 * 1024;
 
 template <int N>
 struct Slots {
@@ -35,10 +38,11 @@ using ProjectFile = Slots<kProjectFileSlots>;
 using ModuleParam = Slots<kModuleParamSlots>;
 using LogHandle = Slots<kLogSlots>;
 using ConfigHandle = Slots<kConfigSlots>;
+using FilterProcVideo = Slots<kFilterVideoSlots>;
 
 // The slots the stand-in answers; every other one is unexpected.
 namespace host_app {
-enum : int { register_window_client = 7, create_edit_handle = 8, register_project_load_handler = 9,
+enum : int { register_filter_plugin = 3, register_window_client = 7, create_edit_handle = 8, register_project_load_handler = 9,
              register_project_save_handler = 10, register_script_module_name = 26 };
 }
 namespace edit_handle {
@@ -46,7 +50,8 @@ enum : int { call_edit_section = 0, get_host_app_window = 6 };
 }
 namespace edit_section {
 enum : int { info = 0, find_object = 2, count_object_effect = 3, get_object_layer_frame = 4,
-             set_object_item_value = 7, set_edited_state = 72 };
+             set_object_item_value = 7, find_effect = 50, get_effect_data_value = 70, set_effect_data_value = 71,
+             set_edited_state = 72 };
 }
 namespace project_file {
 enum : int { get_param_string, set_param_string, get_param_binary, set_param_binary, clear_params,
@@ -67,6 +72,10 @@ enum : int {
 };
 }
 
+namespace filter_video {
+enum : int { scene = 0, object = 1, get_image_data = 2, set_image_data = 3, edit = 6 };
+}
+
 using ModuleFunction = void (*)(ModuleParam*);
 struct ModuleFunctionEntry {
   LPCWSTR name;
@@ -83,6 +92,57 @@ struct MetaMethod {
 struct CommonPluginTable {
   LPCWSTR name;
   LPCWSTR information;
+};
+
+// A filter plug-in's table and the item records the stand-in reads and
+// writes, as the SDK's filter header lays them out.
+struct FilterPluginTable {
+  int flag;  // 1 video, 2 audio, 4 media input, 8 filter object, 16 user data
+  LPCWSTR name;
+  LPCWSTR label;
+  LPCWSTR information;
+  void** items;  // item records, null-terminated
+  bool (*func_proc_video)(FilterProcVideo*);
+  bool (*func_proc_audio)(void*);
+  void* (*func_create)(std::int64_t);
+  void (*func_destroy)(std::int64_t, void*);
+};
+struct ItemHead {
+  LPCWSTR type;
+  LPCWSTR name;
+};
+struct TrackItem {
+  ItemHead head;
+  double value;
+  double s, e, step;
+  LPCWSTR zero_display;
+  double slider_ratio;
+};
+struct CheckItem {
+  ItemHead head;
+  bool value;
+};
+struct DataItem {
+  ItemHead head;
+  void* value;
+  int size;
+};
+struct PixelRgba {
+  std::uint8_t r, g, b, a;
+};
+struct SceneInfo {
+  int width, height, rate, scale, sample_rate;
+};
+struct ObjectInfo {
+  std::int64_t id;
+  int frame, frame_total;
+  double time, time_total;
+  int width, height;
+  std::int64_t sample_index, sample_total;
+  int sample_num, channel_num;
+  std::int64_t effect_id;
+  int flag;  // 1: a filter object
+  int layer, index, num, frame_s, frame_e, effect_layer;
 };
 
 using ProjectHandler = void (*)(ProjectFile*);

@@ -42,18 +42,24 @@ void checked() {
 void build_timeline() {
   int layer = 0;
   for (const wchar_t* name : kEffectNames) {
-    TimelineObject o{layer, 0, 299, name, {}};
+    TimelineObject o{layer, 0, 299, name, {}, {}};
     for (const EffectItem& item : read_effect(effect_path(name)).items)
       o.items[qiro::to_utf16(item.label)] = std::to_string(static_cast<long long>(item.initial));
     host().timeline().push_back(o);
     layer += 2;  // an empty layer between them
   }
-  host().timeline().push_back({layer, 100, 199, L"ぼかし", {{L"範囲", "5"}, {L"再描画", "0"}}});
+  host().timeline().push_back({layer, 100, 199, L"ぼかし", {{L"範囲", "5"}, {L"再描画", "0"}}, {}});
 }
 
 int documented_session(const std::wstring& module_path) {
   if (!host().load(module_path)) return 1;
   build_timeline();
+  // The host in English, reading the package's language file.
+  const std::wstring language = effects_dir + L"\\..\\module2\\package\\Language\\English.qiro_tonecurve.aul2";
+  if (!host().use_language_file(language)) {
+    std::printf("no [qiro_tonecurve.aux2] section in the package's language file\n");
+    return 1;
+  }
   host().initialize_logger_and_config();
   if (!host().initialize()) {
     std::printf("InitializePlugin refused host version %lu\n", kHostVersion);
@@ -92,6 +98,12 @@ int documented_session(const std::wstring& module_path) {
   run_case("history_across_all_fifty_curves", checked<history_across_all_fifty_curves>);
   run_case("history_by_real_mouse_and_keys", checked<history_by_real_mouse_and_keys>);
   run_case("project_load_starts_a_new_history", checked<project_load_starts_a_new_history>);
+  run_case("filters_registered", checked<filters_registered>);
+  run_case("filters_give_the_effect_files_bytes", checked<filters_give_the_effect_files_bytes>);
+  run_case("filter_pictures_without_pixels_or_memory", checked<filter_pictures_without_pixels_or_memory>);
+  run_case("filters_from_threads_while_the_window_draws", checked<filters_from_threads_while_the_window_draws>);
+  run_case("redraw_reaches_filter_effects", checked<redraw_reaches_filter_effects>);
+  run_case("window_texts_in_the_hosts_language", checked<window_texts_in_the_hosts_language>);
 
   client.reset();  // the scripts' owned results go before the module does
   ProjectStore closing;

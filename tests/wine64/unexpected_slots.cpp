@@ -21,6 +21,7 @@ constexpr const char* record_name(Record r) {
     case Record::module_param: return "SCRIPT_MODULE_PARAM";
     case Record::log: return "LOG_HANDLE";
     case Record::config: return "CONFIG_HANDLE";
+    case Record::filter_video: return "FILTER_PROC_VIDEO";
   }
   return "?";
 }
@@ -53,6 +54,7 @@ const std::array<void*, kLargest>& stubs(Record r) {
     case Record::module_param: return stubs<Record::module_param>();
     case Record::log: return stubs<Record::log>();
     case Record::config: return stubs<Record::config>();
+    case Record::filter_video: return stubs<Record::filter_video>();
   }
   return stubs<Record::host_app>();
 }

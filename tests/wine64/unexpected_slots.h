@@ -11,7 +11,7 @@
 
 namespace host2 {
 
-enum class Record { host_app, edit_handle, edit_section, project_file, module_param, log, config };
+enum class Record { host_app, edit_handle, edit_section, project_file, module_param, log, config, filter_video };
 
 // Every slot of the record gets its failing function.
 void fill_unexpected(Record record, void** slots, int count);
