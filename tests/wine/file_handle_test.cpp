@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "curves/curve_file.h"
+#include "curves/curve_file/curve_file.h"
 #include "tests/wine/check.h"
 
 namespace {
