@@ -7,7 +7,7 @@
 #include <string>
 
 #include "curves/curve_file/curve_file.h"
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 
 namespace {
 

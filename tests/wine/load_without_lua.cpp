@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 
 namespace {
 

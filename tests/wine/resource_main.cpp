@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 #include "tests/wine/host_support.h"
 #include "tests/wine/resource_counts.h"
 #include "tests/wine/resource_phases.h"

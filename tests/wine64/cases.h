@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 #include "tests/wine64/fake_host.h"
 #include "tests/wine64/module_client.h"
 #include "tests/wine64/window_driver.h"
