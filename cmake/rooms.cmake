@@ -1,24 +1,23 @@
 # Rooms: one folder is one library with one job, and a file may include
-# only headers of its own room and of the rooms its target links. The tree's
-# root is nobody's include folder: a room's headers are reachable as
-# "room/header.h" only through a folder of the build tree that holds one
-# link, named after the room, to the room's source folder. qiro_room() gives
-# that folder to a target and, for a library, to every target that links it;
-# so a header of a room that is not linked is not found and the build fails.
+# only headers of its own room and of the rooms its target links. A room is a
+# folder with a CMakeLists.txt; a subfolder with one of its own is a room of
+# its own (its headers are "room/sub/header.h"), any other subfolder belongs
+# to the room above. The tree's root is nobody's include folder: a room's
+# headers are reachable only through a folder of the build tree that holds,
+# under the room's path, one link to each of its entries and none to its
+# subrooms. qiro_room() gives that folder to a target and, for a library, to
+# every target that links it; so a header of a room that is not linked is not
+# found and the build fails.
 function(qiro_room target)
   file(RELATIVE_PATH room "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  set(reach "${PROJECT_BINARY_DIR}/rooms/${room}")
-  set(link "${reach}/${room}")
-  set(linked_to "")
-  if(IS_SYMLINK "${link}")
-    file(READ_SYMLINK "${link}" linked_to)
-  endif()
-  # Made anew when missing or left by a tree elsewhere.
-  if(NOT linked_to STREQUAL CMAKE_CURRENT_SOURCE_DIR)
-    get_filename_component(parent "${link}" DIRECTORY)
-    file(MAKE_DIRECTORY "${parent}")
-    file(REMOVE "${link}")
-    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${link}" SYMBOLIC)
+  # Side by side, never one inside another, so no room reaches into another
+  # through a longer path.
+  string(REPLACE "/" "." reach_name "${room}")
+  set(reach "${PROJECT_BINARY_DIR}/rooms/${reach_name}")
+  get_property(made GLOBAL PROPERTY QIRO_ROOM_MADE_${reach_name})
+  if(NOT made)
+    set_property(GLOBAL PROPERTY QIRO_ROOM_MADE_${reach_name} ON)
+    qiro_make_reach("${CMAKE_CURRENT_SOURCE_DIR}" "${reach}/${room}")
   endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
@@ -29,6 +28,41 @@ function(qiro_room target)
     # A program or loadable module: nothing links it.
     target_include_directories(${target} PRIVATE "${reach}")
   endif()
+endfunction()
+
+# Fills folder DEST with a link to each entry of SOURCE but its subrooms,
+# dropping links left from entries gone. Checked again on every build, so a
+# new header is reachable without configuring by hand.
+function(qiro_make_reach source dest)
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE "${source}" "${source}/*")
+  set(wanted "")
+  foreach(entry IN LISTS entries)
+    if(NOT EXISTS "${source}/${entry}/CMakeLists.txt")
+      list(APPEND wanted "${entry}")
+    endif()
+  endforeach()
+  # A tree configured before rooms had subrooms holds one link to the folder.
+  if(IS_SYMLINK "${dest}")
+    file(REMOVE "${dest}")
+  endif()
+  file(MAKE_DIRECTORY "${dest}")
+  file(GLOB present LIST_DIRECTORIES true RELATIVE "${dest}" "${dest}/*")
+  foreach(entry IN LISTS present)
+    if(NOT entry IN_LIST wanted)
+      file(REMOVE "${dest}/${entry}")
+    endif()
+  endforeach()
+  foreach(entry IN LISTS wanted)
+    set(linked_to "")
+    if(IS_SYMLINK "${dest}/${entry}")
+      file(READ_SYMLINK "${dest}/${entry}" linked_to)
+    endif()
+    # Made anew when missing or left by a tree elsewhere.
+    if(NOT linked_to STREQUAL "${source}/${entry}")
+      file(REMOVE "${dest}/${entry}")
+      file(CREATE_LINK "${source}/${entry}" "${dest}/${entry}" SYMBOLIC)
+    endif()
+  endforeach()
 endfunction()
 
 # qiro_module_library(NAME STATIC|OBJECT SOURCE...): a room's library that

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "host/host_abi.h"
+#include "host/abi/host_abi.h"
 
 namespace qiro {
 

@@ -12,7 +12,7 @@
 
 #include "curves/curve_bank.h"
 #include "fuzz/harness_support.h"
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 namespace {
 

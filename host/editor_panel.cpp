@@ -4,7 +4,7 @@
 
 #include "curves/curve_bank.h"
 #include "host/host_texts.h"
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 namespace qiro {
 

@@ -1,10 +1,10 @@
 #include "host/filter_plugin.h"
 
 #include "curves/curve_bank.h"
-#include "curves/curve_file.h"
+#include "curves/curve_file/curve_file.h"
 #include "host/host_texts.h"
 #include "host/editor_panel.h"
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 namespace qiro {
 

@@ -5,7 +5,7 @@
 #ifndef QIRO_HOST_FILTER_PLUGIN_H
 #define QIRO_HOST_FILTER_PLUGIN_H
 
-#include "host/host_abi.h"
+#include "host/abi/host_abi.h"
 
 // The host finds the descriptor by this plain name (--kill-at drops the @0).
 extern "C" __declspec(dllexport) FILTER_DLL* __stdcall GetFilterTable();

@@ -7,7 +7,7 @@
 #define QIRO_HOST2_BANK_WRITES_BANNED_H
 
 #include "curves/curve_bank.h"
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 #include "host2/bank_guard.h"
 #include "host2/guarded_panel.h"
 

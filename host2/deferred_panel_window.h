@@ -7,7 +7,7 @@
 #ifndef QIRO_HOST2_DEFERRED_PANEL_WINDOW_H
 #define QIRO_HOST2_DEFERRED_PANEL_WINDOW_H
 
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 namespace qiro::host2 {
 

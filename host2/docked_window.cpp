@@ -4,7 +4,7 @@
 #include <string>
 
 #include "curves/curve_bank.h"
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 #include "host2/bank_guard.h"
 #include "host2/curve_file_dialogs.h"
 #include "host2/edit_history.h"

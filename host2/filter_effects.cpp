@@ -9,7 +9,7 @@
 #include "host2/curve_mixing.h"
 #include "host2/effect_touch.h"
 #include "host2/host_handles.h"
-#include "script/lua_numbers.h"
+#include "script/lua_numbers/lua_numbers.h"
 #include "tone_map/tone_map.h"
 
 namespace qiro::host2 {

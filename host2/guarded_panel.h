@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 #include "host2/edit_history.h"
 
 namespace qiro::host2 {

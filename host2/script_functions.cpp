@@ -8,7 +8,7 @@
 #include "curves/curve_bank.h"
 #include "host2/bank_guard.h"
 #include "host2/script_args.h"
-#include "script/lua_numbers.h"
+#include "script/lua_numbers/lua_numbers.h"
 #include "tone_map/tone_map.h"
 
 namespace qiro::host2 {

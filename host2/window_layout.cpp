@@ -1,6 +1,6 @@
 #include "host2/window_layout.h"
 
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 namespace qiro::host2 {
 

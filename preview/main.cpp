@@ -16,7 +16,7 @@
 #include "files/read_file.h"
 #include "files/utf16.h"
 #include "image/image_io.h"
-#include "preview/command_line.h"
+#include "preview/command_line/command_line.h"
 #include "preview/demo_session.h"
 #include "preview/message_pump.h"
 #include "preview/preview_host.h"

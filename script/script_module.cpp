@@ -7,7 +7,7 @@ extern "C" {
 }
 
 #include "curves/curve_bank.h"
-#include "script/lua_numbers.h"
+#include "script/lua_numbers/lua_numbers.h"
 #include "script/lua_runtime.h"
 #include "tone_map/tone_map.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curves/curve_bank.h"
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 #include "host2/deferred_panel_window.h"
 #include "host2/effect_touch.h"
 #include "host2/number_bar.h"

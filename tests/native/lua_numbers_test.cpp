@@ -1,4 +1,4 @@
-#include "script/lua_numbers.h"
+#include "script/lua_numbers/lua_numbers.h"
 
 #include <gtest/gtest.h>
 

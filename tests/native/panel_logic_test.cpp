@@ -1,6 +1,6 @@
 // The panel's message rows, checked against a recorder of window operations.
 // Each test runs in its own process (gtest_discover_tests).
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 #include <gtest/gtest.h>
 

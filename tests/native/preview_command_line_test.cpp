@@ -1,4 +1,4 @@
-#include "preview/command_line.h"
+#include "preview/command_line/command_line.h"
 #include "tests/support/refusal.h"
 
 #include <gtest/gtest.h>

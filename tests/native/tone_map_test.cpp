@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "curves/curve_bank.h"
-#include "tests/support/tone_map_checks.h"
+#include "tests/support/tone_map_checks/tone_map_checks.h"
 #include "tone_map/kernel_race.h"
 #include "tone_map/testing/tone_map_testing.h"
 

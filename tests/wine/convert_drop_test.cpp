@@ -15,7 +15,7 @@
 
 #include "files/utf16.h"
 #include "image/image_io.h"
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 
 namespace {
 

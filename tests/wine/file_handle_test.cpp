@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "curves/curve_file.h"
-#include "tests/wine/check.h"
+#include "curves/curve_file/curve_file.h"
+#include "tests/wine/check/check.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "dialog_driver/dialog_driver.h"
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 #include "tests/wine/lua_face.h"
-#include "tests/wine/panel_pixels.h"
+#include "tests/wine/panel_pixels/panel_pixels.h"
 #include "tests/wine/stand_in_host.h"
 
 namespace standin {

@@ -8,7 +8,7 @@
 
 #include "files/load_library.h"
 #include "files/utf16.h"
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/utf16.h"
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 #include "tests/wine/host_support.h"
 #include "tests/wine/resource_counts.h"
 #include "tests/wine/resource_phases.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "filter_host/filter_host.h"
-#include "tests/wine/panel_pixels.h"
+#include "tests/wine/panel_pixels/panel_pixels.h"
 
 namespace standin {
 

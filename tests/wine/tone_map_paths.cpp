@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/tone_map_checks.h"
-#include "tests/wine/check.h"
+#include "tests/support/tone_map_checks/tone_map_checks.h"
+#include "tests/wine/check/check.h"
 #include "tone_map/testing/tone_map_testing.h"
 
 // Calls fn(arg) with the stack pointer `offset` bytes below a 64-byte

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 #include "tests/wine64/effect_runner.h"
 #include "tests/wine64/fake_host.h"
 #include "tests/wine64/module_client.h"

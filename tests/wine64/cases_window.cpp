@@ -2,7 +2,7 @@
 // mouse messages and clicks, read back through the module's live curves.
 #include <algorithm>
 
-#include "tests/wine/panel_pixels.h"
+#include "tests/wine/panel_pixels/panel_pixels.h"
 #include "tests/wine64/cases.h"
 
 namespace host2 {

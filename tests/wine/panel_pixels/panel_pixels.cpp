@@ -1,4 +1,4 @@
-#include "tests/wine/panel_pixels.h"
+#include "tests/wine/panel_pixels/panel_pixels.h"
 
 #include <cstring>
 

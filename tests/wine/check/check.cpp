@@ -1,4 +1,4 @@
-#include "tests/wine/check.h"
+#include "tests/wine/check/check.h"
 
 namespace standin {
 

@@ -1,4 +1,4 @@
-#include "curves/curve_file.h"
+#include "curves/curve_file/curve_file.h"
 
 #include <commdlg.h>
 
@@ -7,7 +7,7 @@
 
 #include "curves/curve_bank.h"
 #include "curves/curve_file_format.h"
-#include "curves/curve_file_texts.h"
+#include "curves/curve_file/curve_file_texts.h"
 
 namespace qiro {
 

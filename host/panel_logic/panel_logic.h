@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "host/control_ids.h"
+#include "host/abi/control_ids.h"
 
 namespace qiro {
 

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "host/control_ids.h"
+#include "host/abi/control_ids.h"
 
 struct FILTER;
 

@@ -1,4 +1,4 @@
-#include "preview/command_line.h"
+#include "preview/command_line/command_line.h"
 
 #include "command_line/option_table.h"
 #include "files/paths.h"

@@ -1,4 +1,4 @@
-#include "host/panel_logic.h"
+#include "host/panel_logic/panel_logic.h"
 
 #include <algorithm>
 
