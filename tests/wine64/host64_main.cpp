@@ -1,10 +1,12 @@
 // The stand-in for the 64-bit successor host: host64 MODULE.aux2 EFFECTS_DIR
-// [--order NAME | --every-order]. Without an order it runs the documented
-// session (the exports in the SDK's order, the window docked, every case);
-// with one, that other order of the calls the SDK allows; with
-// --every-order, each of them in a process of its own.
+// [--order NAME | --every-order | --load-cycles N]. Without an order it runs
+// the documented session (the exports in the SDK's order, the window docked,
+// every case); with one, that other order of the calls the SDK allows; with
+// --every-order, each of them in a process of its own; with --load-cycles,
+// N whole sessions from LoadLibrary to FreeLibrary, counting what is left.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -112,12 +114,20 @@ void check_no_misuse() {
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 3) {
-    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order]\n");
+    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order | --load-cycles N]\n");
     return 2;
   }
   host2::effects_dir = host2::wide_arg(argv[2]);
   const std::wstring module_path = host2::wide_arg(argv[1]);
   if (argc == 5 && std::strcmp(argv[3], "--order") == 0) return host2::run_order(argv[4], module_path);
+  if (argc == 5 && std::strcmp(argv[3], "--load-cycles") == 0) {
+    const int cycles = std::atoi(argv[4]);
+    if (cycles < 1) {
+      std::printf("--load-cycles needs a positive count\n");
+      return 2;
+    }
+    return host2::run_load_cycles(module_path, cycles);
+  }
   if (argc == 4 && std::strcmp(argv[3], "--every-order") == 0) return host2::run_every_order(module_path);
   return host2::documented_session(module_path);
 }
