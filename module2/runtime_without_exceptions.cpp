@@ -1,8 +1,9 @@
 // The entry points of the C++ runtime that the module's code reaches through
 // new and the standard containers, defined here so that the static
 // libstdc++'s own, which throw, are never linked in. A throw would bring the
-// unwinder and the exception globals, and through them winpthread, whose
-// per-thread records stay behind at every FreeLibrary (a mutex each load).
+// unwinder, the exception globals and through them winpthread, and the
+// emergency pool that libstdc++ allocates at load for exceptions thrown out
+// of memory and never frees (about 73 KiB lost at every FreeLibrary).
 // The module throws and catches nothing, so a failure ends the process, as
 // these functions do in a libstdc++ built without exceptions. The set is
 // the one libstdc++'s functexcept.o defines: a use of any other of its

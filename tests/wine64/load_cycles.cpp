@@ -1,9 +1,10 @@
 // A host's whole life with the module, again and again in one process:
 // LoadLibrary, the exports in the SDK's order, the window docked and drawn
-// on, a script reading the curve, the project saved, UninitializePlugin and
-// FreeLibrary. What the process holds after the last cycle must be what it
-// held after the first: a runtime that keeps anything per load (a thread
-// library's event and thread handle, a heap of its own) shows here.
+// on, a script reading the curve (its number once as a string), the project
+// saved, UninitializePlugin and FreeLibrary. What the process holds after
+// the last cycle must be what it held after the first: a runtime that keeps
+// anything per load (a thread library's records, an allocation made at load
+// and never freed) shows here.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,6 +43,8 @@ bool one_life() {
     Curve want;
     want.fill(200);
     CHECK_MSG(curve_difference(client.curve(kCurve), want));
+    // A number as a long decimal string takes strtod's big-number path, with its lock.
+    CHECK(client.curve_pointer("'1.7000000000000000000000000000000000001e1'") == client.curve_pointer("17"));
   }
   host().project_save(saved);
   CHECK(!saved.binary.empty());
