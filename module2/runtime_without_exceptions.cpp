@@ -6,8 +6,9 @@
 // of memory and never frees (about 73 KiB lost at every FreeLibrary).
 // The module throws and catches nothing, so a failure ends the process, as
 // these functions do in a libstdc++ built without exceptions. The set is
-// the one libstdc++'s functexcept.o defines: a use of any other of its
-// functions links that object too, and the link fails on the doubles.
+// the one libstdc++'s functexcept.o defines, so that object is never
+// needed; were it linked for a function it gains, the link would stop on
+// the doubles.
 #include <cstdio>
 #include <cstdlib>
 #include <new>
