@@ -17,8 +17,8 @@ namespace host2 {
 namespace {
 
 constexpr int kCurve = 17;
-// The heap may settle a little after the first cycle; a leak of a few
-// hundred bytes a load would pass 1,000 cycles by far more.
+// Room for the heap to settle after the first cycle; over 999 more cycles
+// it still catches a leak of 263 bytes a load.
 constexpr long long kPrivateSlackBytes = 256 * 1024;
 
 std::wstring loaded_path;
