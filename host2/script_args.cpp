@@ -1,7 +1,7 @@
 #include "host2/script_args.h"
 
-#include <charconv>
-#include <cmath>
+#include <clocale>
+#include <cstdlib>
 
 namespace qiro::host2 {
 
@@ -14,6 +14,27 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// strtod as Lua calls it (correctly rounded on both systems; HUGE_VAL or 0
+// out of range). It reads the C runtime's decimal point, which anything in
+// the process may set, so the text takes that point in place of '.', as
+// Lua's own lexer does; a text holding the locale's point itself is none.
+// Not from_chars: libstdc++ builds it with exceptions, which the module
+// must not link.
+std::optional<double> decimal_number(std::string_view body) {
+  if (body.empty() || is_space(body.front())) return std::nullopt;  // strtod would skip it after the sign
+  std::string text(body);
+  const char* point = std::localeconv()->decimal_point;
+  if (point[0] != '.' && point[0] != '\0' && point[1] == '\0') {
+    if (text.find(point[0]) != std::string::npos) return std::nullopt;
+    for (char& c : text)
+      if (c == '.') c = point[0];
+  }
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return value;
 }
 
 ParamType type_of(ScriptModuleParam* param, int index) {
@@ -40,21 +61,9 @@ std::optional<double> lua_string_number(std::string_view text) {
     }
     return negative ? -value : value;
   }
-  // from_chars takes no '+' and is independent of the locale, unlike strtod.
-  double value = 0;
-  const char* first = body.data();
-  const char* last = body.data() + body.size();
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (end != last) return std::nullopt;
-  if (error == std::errc::result_out_of_range) {
-    // strtod gives HUGE_VAL or 0 here; from_chars leaves the value alone.
-    const bool tiny = body.find_first_of("eE") != std::string_view::npos &&
-                      body[body.find_first_of("eE") + 1] == '-';
-    value = tiny ? 0.0 : HUGE_VAL;
-  } else if (error != std::errc()) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
+  const std::optional<double> value = decimal_number(body);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
 }
 
 std::optional<double> number_arg(ScriptModuleParam* param, int index) {

@@ -6,6 +6,7 @@
 # filter face works where no Lua exists.
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/pe-imports.sh"
+source "$(dirname "$0")/module-map.sh"
 auf=$1
 file "$auf" | grep -q 'PE32 executable (DLL).*Intel 80386' || fail "not a PE32 x86 DLL"
 dump=$(i686-w64-mingw32-objdump -p "$auf")
@@ -15,10 +16,5 @@ for e in ${QIRO_EXPORTS:-GetFilterTable luaopen_qiro_tonecurve}; do
 done
 foreign=$(qiro_foreign_imports "$auf")
 [ -z "$foreign" ] || fail "imports $(echo $foreign) at load time"
-# The static C++ runtime's unwinder registers the module through winpthread,
-# which leaves two handles behind at every unload: none of it may be linked.
-map="${auf%.auf}.map"
-if [ -f "$map" ] && grep -q 'libwinpthread\|unwind-dw2' "$map"; then
-  fail "the C++ exception runtime is linked in (see $map)"
-fi
-echo "check-module: $auf is a PE32 DLL, plain exports, system imports only (no lua51.dll)"
+qiro_check_runtime_map "${auf%.auf}.map"
+echo "check-module: $auf is a PE32 DLL, plain exports, system imports only (no lua51.dll), no exception runtime"

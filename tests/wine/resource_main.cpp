@@ -15,7 +15,7 @@
 #include "files/utf16.h"
 #include "tests/wine/check/check.h"
 #include "tests/wine/host_support.h"
-#include "tests/wine/resource_counts.h"
+#include "tests/wine/resource_counts/resource_counts.h"
 #include "tests/wine/resource_phases.h"
 
 int main() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/wine/host_support.h"
-#include "tests/wine/resource_counts.h"
+#include "tests/wine/resource_counts/resource_counts.h"
 
 namespace standin {
 

@@ -84,6 +84,9 @@ void window_texts_in_the_hosts_language();
 // Other orders the SDK allows: one, or each in a process of its own.
 int run_order(const std::string& name, const std::wstring& module_path);
 int run_every_order(const std::wstring& module_path);
+// The host's life with the module, loaded and freed so many times in one
+// process, leaving behind nothing it did not leave after the first.
+int run_load_cycles(const std::wstring& module_path, int cycles);
 
 }  // namespace host2
 

@@ -299,7 +299,8 @@ bool FakeHost::load(const std::wstring& path) {
 
 void FakeHost::unload() {
   if (frame_) DestroyWindow(frame_);
-  frame_ = nullptr;
+  if (courier_) DestroyWindow(courier_);
+  frame_ = courier_ = nullptr;
   pump();
   // Left alive, the window would keep a procedure in the unloaded code.
   if (reg_.window && IsWindow(reg_.window))

@@ -1,11 +1,13 @@
 // The stand-in for the 64-bit successor host: host64 MODULE.aux2 EFFECTS_DIR
-// [--order NAME | --every-order | --demo OUT.png]. Without an order it runs
-// the documented session (the exports in the SDK's order, the window docked,
-// every case); with one, that other order of the calls the SDK allows; with
-// --every-order, each of them in a process of its own; with --demo, the main
-// job's picture of the window.
+// [--order NAME | --every-order | --demo OUT.png | --load-cycles N]. Without
+// an order it runs the documented session (the exports in the SDK's order,
+// the window docked, every case); with one, that other order of the calls the
+// SDK allows; with --every-order, each of them in a process of its own; with
+// --demo, the main job's picture of the window; with --load-cycles, N whole
+// sessions from LoadLibrary to FreeLibrary, counting what is left.
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,9 +135,10 @@ int main() {
   const std::vector<std::string> args = qiro::utf8_arguments();
   const std::size_t n = args.size();
   const bool order = n == 4 && args[2] == "--order", every_order = n == 3 && args[2] == "--every-order",
-             demo = n == 4 && args[2] == "--demo";
-  if (n < 2 || (n > 2 && !order && !every_order && !demo)) {
-    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order | --demo OUT.png]\n");
+             demo = n == 4 && args[2] == "--demo", load_cycles = n == 4 && args[2] == "--load-cycles";
+  if (n < 2 || (n > 2 && !order && !every_order && !demo && !load_cycles)) {
+    std::printf("usage: host64 MODULE.aux2 EFFECTS_DIR [--order NAME | --every-order | --demo OUT.png |"
+                " --load-cycles N]\n");
     return 2;
   }
   host2::effects_dir = qiro::to_utf16(args[1]);
@@ -143,5 +146,13 @@ int main() {
   if (order) return host2::run_order(args[3], module_path);
   if (every_order) return host2::run_every_order(module_path);
   if (demo) return host2::run_demo(module_path, qiro::to_utf16(args[3]));
+  if (load_cycles) {
+    const int cycles = std::atoi(args[3].c_str());
+    if (cycles < 1) {
+      std::printf("--load-cycles needs a positive count\n");
+      return 2;
+    }
+    return host2::run_load_cycles(module_path, cycles);
+  }
   return host2::documented_session(module_path);
 }

@@ -28,6 +28,7 @@ struct Count {
 
 struct ResourceCounts {
   Count handles, gdi, user;
+  long long private_bytes = -1;  // -1: could not be read
   std::vector<unsigned long> handle_values;  // from the handle list, when it was read
 };
 

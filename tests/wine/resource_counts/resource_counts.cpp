@@ -1,7 +1,8 @@
-#include "tests/wine/resource_counts.h"
+#include "tests/wine/resource_counts/resource_counts.h"
 
 #include <windows.h>
 #include <winternl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +89,23 @@ long user_room() {
   return room([] { return CreateMenu(); }, [](HMENU m) { DestroyMenu(m); });
 }
 
+// The process's counter, or else (this Wine leaves it 0) the committed
+// private regions of its address space, summed.
+long long private_bytes() {
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  if (K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                              sizeof memory) && memory.PrivateUsage != 0)
+    return static_cast<long long>(memory.PrivateUsage);
+  long long sum = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) sum += static_cast<long long>(region.RegionSize);
+  }
+  return sum;
+}
+
 }  // namespace
 
 ResourceCounts read_counts() {
@@ -99,6 +117,7 @@ ResourceCounts read_counts() {
   else c.gdi = {gdi_room(), true};
   if (system_gui_count(GR_USEROBJECTS, &n)) c.user.value = static_cast<long>(n);
   else c.user = {user_room(), true};
+  c.private_bytes = private_bytes();
   return c;
 }
 
@@ -110,7 +129,8 @@ std::string text(const ResourceCounts& c) {
   auto one = [](const char* name, const Count& n) {
     return std::string(name) + " " + std::to_string(n.value) + (n.room ? " free" : "");
   };
-  return one("handles", c.handles) + ", " + one("GDI", c.gdi) + ", " + one("USER", c.user);
+  return one("handles", c.handles) + ", " + one("GDI", c.gdi) + ", " + one("USER", c.user) + ", private " +
+         std::to_string(c.private_bytes / 1024) + " KiB";
 }
 
 std::string new_handles(const ResourceCounts& before, const ResourceCounts& after) {
