@@ -17,7 +17,7 @@
 #include "bench/wine_clock.h"
 #include "files/console_text.h"
 #include "files/load_library.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "host2/sdk_records.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"

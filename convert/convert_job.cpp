@@ -11,7 +11,7 @@
 #include "curves/curve_file_format.h"
 #include "files/paths.h"
 #include "files/read_file.h"
-#include "files/replace_files.h"
+#include "files/core/replace_files.h"
 
 namespace qiro {
 

@@ -11,7 +11,7 @@
 
 #ifdef _WIN32
 #include "files/message_box.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "image/image_io.h"
 
 namespace {

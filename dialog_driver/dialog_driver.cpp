@@ -1,6 +1,6 @@
 #include "dialog_driver/dialog_driver.h"
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "files/window_text.h"
 
 namespace qiro {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/console_text.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "files/window_text.h"
 #include "image/bitmap_header.h"
 #include "image/image_io.h"

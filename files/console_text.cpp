@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #endif
 
 namespace qiro {

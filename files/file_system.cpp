@@ -1,13 +1,13 @@
 #include "files/file_system.h"
 
 #include "files/paths.h"
-#include "files/system_error.h"
+#include "files/core/system_error.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include "files/load_library.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #else
 #include <unistd.h>
 

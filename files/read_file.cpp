@@ -1,13 +1,13 @@
 #include "files/read_file.h"
 
-#include "files/system_error.h"
+#include "files/core/system_error.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include "files/file_info.h"
-#include "files/owned_handle.h"
-#include "files/utf16.h"
+#include "files/core/owned_handle.h"
+#include "files/core/utf16.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

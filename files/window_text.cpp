@@ -1,7 +1,7 @@
 #include "files/window_text.h"
 
 #include "files/message_box.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 
 namespace qiro {
 

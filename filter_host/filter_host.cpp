@@ -1,7 +1,7 @@
 #include "filter_host/filter_host.h"
 
 #include "files/load_library.h"
-#include "files/system_error.h"
+#include "files/core/system_error.h"
 
 namespace qiro {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "curves/curve_bank.h"
-#include "files/replace_files.h"
-#include "files/system_error.h"
-#include "files/utf16.h"
+#include "files/core/replace_files.h"
+#include "files/core/system_error.h"
+#include "files/core/utf16.h"
 #include "host2/bank_guard.h"
 #include "host2/host_handles.h"
 #include "host2/window_texts.h"

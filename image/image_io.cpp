@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "files/replace_files.h"
-#include "files/utf16.h"
+#include "files/core/replace_files.h"
+#include "files/core/utf16.h"
 
 namespace qiro {
 

@@ -9,7 +9,7 @@
 #include "files/console_text.h"
 #include "files/file_info.h"
 #include "files/file_system.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "image/window_capture.h"
 #include "picture/s_curve.h"
 #include "preview/message_pump.h"

@@ -14,7 +14,7 @@
 #include "files/file_system.h"
 #include "files/paths.h"
 #include "files/read_file.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "image/image_io.h"
 #include "preview/command_line/command_line.h"
 #include "preview/demo_session.h"

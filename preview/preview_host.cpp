@@ -9,8 +9,8 @@
 #include "files/file_info.h"
 #include "files/paths.h"
 #include "files/read_file.h"
-#include "files/replace_files.h"
-#include "files/utf16.h"
+#include "files/core/replace_files.h"
+#include "files/core/utf16.h"
 #include "image/bitmap_header.h"
 #include "preview/window_class.h"
 

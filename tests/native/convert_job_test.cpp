@@ -18,7 +18,7 @@
 #include "curve_formats/cube_lut.h"
 #include "curve_formats/curve256.h"
 #include "files/paths.h"
-#include "files/replace_files.h"
+#include "files/core/replace_files.h"
 #include "tests/support/refusal.h"
 #include "tests/support/temp_folder.h"
 

@@ -13,7 +13,7 @@
 #include "files/file_system.h"
 #include "files/paths.h"
 #include "files/read_file.h"
-#include "files/replace_files.h"
+#include "files/core/replace_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace qiro {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "image/image_io.h"
 #include "tests/wine/check/check.h"
 

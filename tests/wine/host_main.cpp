@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "files/paths.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "tests/wine/cases.h"
 #include "tests/wine/host_support.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/load_library.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "tests/wine/check/check.h"
 
 namespace {

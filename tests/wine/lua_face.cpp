@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "files/load_library.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 
 namespace standin {
 

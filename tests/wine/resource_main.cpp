@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "tests/wine/check/check.h"
 #include "tests/wine/host_support.h"
 #include "tests/wine/resource_counts/resource_counts.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "dialog_driver/dialog_driver.h"
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "tests/wine64/cases.h"
 
 namespace host2 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "image/image_io.h"
 #include "image/window_capture.h"
 #include "picture/s_curve.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #include "tests/wine64/cases.h"
 #include "tests/wine64/demo.h"
 #include "tests/wine64/unexpected_slots.h"

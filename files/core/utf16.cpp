@@ -1,4 +1,4 @@
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,9 +1,9 @@
-#include "files/system_error.h"
+#include "files/core/system_error.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "files/utf16.h"
+#include "files/core/utf16.h"
 #else
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "files/replace_files.h"
+#include "files/core/replace_files.h"
 
-#include "files/system_error.h"
+#include "files/core/system_error.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "files/owned_handle.h"
-#include "files/utf16.h"
+#include "files/core/owned_handle.h"
+#include "files/core/utf16.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
