@@ -237,6 +237,11 @@ F export_of(HMODULE dll, const char* name) {
 FakeHost& FakeHost::current() { return the_host; }
 
 bool FakeHost::load(const std::wstring& path) {
+  // A new life of the host: what the last module registered, asked and
+  // handed back is gone with it.
+  reg_ = Registered{};
+  untranslated_.clear();
+  frame_keys_.clear();
   main_thread_ = GetCurrentThreadId();
   frame_ = make_window(L"qiro_host2_frame", frame_proc, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                        nullptr);
