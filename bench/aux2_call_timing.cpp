@@ -1,10 +1,12 @@
 // Times set_tonecurve through the 64-bit module as the host calls it: the
 // module loaded and registered, its function called through a parameter
-// object, against a plain mapping loop built by the same compiler, and each
-// kernel forced, at sizes from one pixel to 3840x2160. The variants
-// alternate round by round; each gets the median of its rounds, and each
-// ratio is the median of the rounds' ratios.
-//   aux2_call_timing.exe MODULE.aux2
+// object, against a plain mapping loop built by the same compiler, the XOR
+// floor (bench/xor_pass.h) over the same buffer, and each kernel forced, at
+// sizes from one pixel to 3840x2160. Other builds of the module given after
+// the first (tools/run-prefetch-sweep.sh) are timed in the same rounds. The
+// variants alternate round by round; each gets the median of its rounds,
+// and each ratio is the median of the rounds' ratios.
+//   aux2_call_timing.exe MODULE.aux2 [OTHER.aux2 ...]
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "host2/sdk_records.h"
 #include "bench/wine_clock.h"
+#include "bench/xor_pass.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/testing/tone_map_testing.h"
@@ -51,6 +54,24 @@ ScriptModuleParam make_param() {
   return p;
 }
 
+// Loads and registers one build of the module: its set_tonecurve, or null.
+ScriptFunction load_set_tonecurve(const char* path) {
+  HMODULE module = LoadLibraryA(path);
+  // Through void*: FARPROC's own type is not the export's.
+  auto* register_plugin = module ? reinterpret_cast<void (*)(HostAppTable*)>(
+                                       reinterpret_cast<void*>(GetProcAddress(module, "RegisterPlugin")))
+                                 : nullptr;
+  if (!register_plugin) return nullptr;
+  // Only the script module is asked for: no window, no project.
+  HostAppTable host{};
+  host.register_script_module_name = [](ScriptModuleTable* table, LPCWSTR) { module_table = table; };
+  module_table = nullptr;
+  register_plugin(&host);
+  for (ScriptModuleFunction* f = module_table ? module_table->functions : nullptr; f && f->name; ++f)
+    if (std::wcscmp(f->name, L"set_tonecurve") == 0) return f->func;
+  return nullptr;
+}
+
 using Pass = std::function<void(std::uint8_t*, int, int)>;
 struct Variant {
   std::string name;
@@ -61,21 +82,12 @@ struct Variant {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return std::fprintf(stderr, "usage: aux2_call_timing MODULE.aux2\n"), 2;
-  HMODULE module = LoadLibraryA(argv[1]);
-  // Through void*: FARPROC's own type is not the export's.
-  auto* register_plugin = module ? reinterpret_cast<void (*)(HostAppTable*)>(
-                                       reinterpret_cast<void*>(GetProcAddress(module, "RegisterPlugin")))
-                                 : nullptr;
-  if (!register_plugin) return std::fprintf(stderr, "cannot load %s\n", argv[1]), 1;
-  // Only the script module is asked for: no window, no project.
-  HostAppTable host{};
-  host.register_script_module_name = [](ScriptModuleTable* table, LPCWSTR) { module_table = table; };
-  register_plugin(&host);
-  ScriptFunction set_tonecurve = nullptr;
-  for (ScriptModuleFunction* f = module_table ? module_table->functions : nullptr; f && f->name; ++f)
-    if (std::wcscmp(f->name, L"set_tonecurve") == 0) set_tonecurve = f->func;
-  if (!set_tonecurve) return std::fprintf(stderr, "no set_tonecurve\n"), 1;
+  if (argc < 2) return std::fprintf(stderr, "usage: aux2_call_timing MODULE.aux2 [OTHER.aux2 ...]\n"), 2;
+  std::vector<ScriptFunction> builds;
+  for (int i = 1; i < argc; ++i) {
+    builds.push_back(load_set_tonecurve(argv[i]));
+    if (!builds.back()) return std::fprintf(stderr, "no set_tonecurve in %s\n", argv[i]), 1;
+  }
 
   std::uint8_t table[4][256];
   qiro::test_support::Random random{0x9E3779B9u};
@@ -84,12 +96,13 @@ int main(int argc, char** argv) {
   ScriptModuleParam param = make_param();
 
   std::vector<Variant> variants;
-  variants.push_back({"set_tonecurve",
-                      [&](std::uint8_t* p, int w, int h) {
-                        args = {p, double(w), double(h), {table[0], table[1], table[2], table[3]}};
-                        set_tonecurve(&param);
-                      },
-                      {}});
+  const auto call = [&](ScriptFunction set_tonecurve) {
+    return [&, set_tonecurve](std::uint8_t* p, int w, int h) {
+      args = {p, double(w), double(h), {table[0], table[1], table[2], table[3]}};
+      set_tonecurve(&param);
+    };
+  };
+  variants.push_back({"set_tonecurve", call(builds[0]), {}});
   // The plain loop a caller would otherwise write: a word at a time, the
   // four bytes looked up, R, G, B, A in bytes 0..3.
   variants.push_back({"plain loop",
@@ -103,12 +116,21 @@ int main(int argc, char** argv) {
                         }
                       },
                       {}});
+  const qiro::bench::XorPass floor = qiro::bench::widest_xor_pass();
+  variants.push_back(
+      {floor.name, [floor](std::uint8_t* p, int w, int h) { floor.pass(p, 4 * std::size_t(w) * std::size_t(h)); }, {}});
+  constexpr std::size_t PLAIN = 1, FLOOR = 2;
   for (const qiro::Kernel* kernel : qiro::kernel_testing::runnable_kernels())
     variants.push_back({std::string("kernel ") + kernel->name,
                         [&curves, kernel](std::uint8_t* p, int w, int h) {
-                          qiro::kernel_testing::map_pixels_with(*kernel, p, std::uint32_t(w) * std::uint32_t(h), curves);
+                          const std::uint32_t count = std::uint32_t(w) * std::uint32_t(h);
+                          qiro::kernel_testing::map_pixels_with_or_abort(*kernel, p, count, curves);
                         },
                         {}});
+  for (int i = 2; i < argc; ++i) {
+    const char* file = std::max(std::strrchr(argv[i], '/'), std::strrchr(argv[i], '\\'));
+    variants.push_back({std::string("set_tonecurve ") + (file ? file + 1 : argv[i]), call(builds[i - 1]), {}});
+  }
 
   std::printf("CPU: %s; 64-bit module, median of %d interleaved rounds; dispatched kernel: %s\n",
               qiro::test_support::cpu_name().c_str(), ROUNDS, qiro::kernel_testing::dispatched_kernel().name);
@@ -134,8 +156,9 @@ int main(int argc, char** argv) {
     for (const Variant& v : variants) {
       const double t = median(v.seconds);
       const double pixels = double(s.w) * s.h;
-      std::printf("%-10s %-22s %10.3f us per call  %7.3f ns per pixel  (%.2fx the plain loop)\n", s.name,
-                  v.name.c_str(), t * 1e6, t * 1e9 / pixels, median_ratio(variants[1].seconds, v.seconds));
+      std::printf("%-10s %-22s %10.3f us per call  %7.3f ns per pixel  (%.2fx the plain loop, %.2fx the floor)\n",
+                  s.name, v.name.c_str(), t * 1e6, t * 1e9 / pixels, median_ratio(variants[PLAIN].seconds, v.seconds),
+                  median_ratio(v.seconds, variants[FLOOR].seconds));
     }
   }
   return 0;
