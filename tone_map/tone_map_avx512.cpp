@@ -107,16 +107,18 @@ QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], Planes planes
 constexpr unsigned VECTOR_PIXELS = 16;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
 // Bytes ahead of the block being mapped, 0 for none; one figure per build,
-// each measured through the module's own call on a Zen 5 class CPU with
-// the other distances in the same run (docs/performance.md). The permutes
-// fill the out-of-order window, so the loads' misses need help to overlap,
-// but too far ahead the lines are evicted again before their turn.
+// each measured through the module's own call on a Zen 5 class CPU against
+// none, 2048, 4096, 8192, 16384 and 32768 in the same rounds
+// (docs/performance.md). The permutes fill the out-of-order window, so the
+// loads' misses need help to overlap; at 3840x2160 (more than the L3) the
+// 64-bit kernel took 10-15% less time with 16384 than with 8192, while
+// the 32-bit one was fastest with 2048.
 // QIRO_AVX512_PREFETCH_BYTES is set only by the builds of
 // tools/run-prefetch-sweep.sh, which compare distances.
 #if defined(QIRO_AVX512_PREFETCH_BYTES)
 constexpr std::size_t AVX512_PREFETCH_BYTES = QIRO_AVX512_PREFETCH_BYTES;
 #elif defined(__x86_64__)
-constexpr std::size_t AVX512_PREFETCH_BYTES = 8192;
+constexpr std::size_t AVX512_PREFETCH_BYTES = 16384;
 #else
 constexpr std::size_t AVX512_PREFETCH_BYTES = 2048;
 #endif

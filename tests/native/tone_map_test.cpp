@@ -56,7 +56,8 @@ std::string cannot_run(const Kernel* kernel) {
          " kernel";
 }
 
-// Every path against the reference.
+// Every kernel forced, and map_pixels (what set_tonecurve calls: the
+// thresholds and the overlap rule on top), against the reference.
 class PathTest : public ::testing::TestWithParam<const Kernel*> {
  protected:
   void SetUp() override {
