@@ -111,7 +111,7 @@ constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
 // none, 2048, 4096, 8192, 16384 and 32768 in the same rounds
 // (docs/performance.md). The permutes fill the out-of-order window, so the
 // loads' misses need help to overlap; at 3840x2160 (more than the L3) the
-// 64-bit kernel took 10-15% less time with 16384 than with 8192, while
+// 64-bit kernel took 11-15% less time with 16384 than with 8192, while
 // the 32-bit one was fastest with 2048.
 // QIRO_AVX512_PREFETCH_BYTES is set only by the builds of
 // tools/run-prefetch-sweep.sh, which compare distances.
