@@ -2,8 +2,9 @@
 // shipped: a clock, random buffers and curves as full userdata, and the
 // things timed beside set_tonecurve: the mapping loop a C programmer would
 // write, as a Lua C function with the same arguments, a C function that
-// does nothing (the cost of the call alone), and each kernel this CPU runs,
-// forced, behind the same arguments.
+// does nothing (the cost of the call alone), the XOR floor (bench/xor_pass.h)
+// over the same buffer, and each kernel this CPU runs, forced, behind the
+// same arguments.
 #include <windows.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include "bench/xor_pass.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/testing/tone_map_testing.h"
@@ -90,13 +92,31 @@ int plain(lua_State* L) {
 
 int nothing(lua_State*) { return 0; }
 
+const qiro::bench::XorPass xor_pass = qiro::bench::widest_xor_pass();
+
+// xor_floor(data, w, h, ...): the XOR pass over w*h pixels, the rest of
+// plain's arguments ignored.
+int xor_floor(lua_State* L) {
+  const long long count = static_cast<long long>(lua_tointeger(L, 2)) * lua_tointeger(L, 3);
+  xor_pass.pass(static_cast<std::uint8_t*>(lua_touserdata(L, 1)), static_cast<std::size_t>(4 * count));
+  lua_settop(L, 1);
+  return 1;
+}
+
+int xor_name(lua_State* L) {
+  lua_pushstring(L, xor_pass.name);
+  return 1;
+}
+
 // plain's arguments into one forced kernel (the closure's upvalue).
 int forced(lua_State* L) {
   const auto* kernel = static_cast<const qiro::Kernel*>(lua_touserdata(L, lua_upvalueindex(1)));
   std::uint8_t* data = static_cast<std::uint8_t*>(lua_touserdata(L, 1));
   const auto count = static_cast<std::uint32_t>(lua_tointeger(L, 2) * lua_tointeger(L, 3));
   auto curve = [L](int i) { return static_cast<const std::uint8_t*>(lua_touserdata(L, i)); };
-  qiro::kernel_testing::map_pixels_with(*kernel, data, count, {{curve(6), curve(5), curve(4), curve(7)}});
+  const qiro::PixelCurves curves{{curve(6), curve(5), curve(4), curve(7)}};
+  if (qiro::kernel_testing::map_pixels_with(*kernel, data, count, curves) != qiro::kernel_testing::Forced::mapped)
+    return luaL_error(L, "the %s kernel cannot run on this CPU", kernel->name);
   lua_settop(L, 1);
   return 1;
 }
@@ -123,10 +143,10 @@ int cpu(lua_State* L) {
   return 1;
 }
 
-const luaL_Reg functions[] = {{"now", now},         {"buffer", buffer},   {"curve", curve},
-                              {"identity", identity}, {"same", same},     {"plain", plain},
-                              {"nothing", nothing}, {"cpu", cpu},         {"kernels", kernels},
-                              {nullptr, nullptr}};
+const luaL_Reg functions[] = {{"now", now},           {"buffer", buffer},       {"curve", curve},
+                              {"identity", identity}, {"same", same},           {"plain", plain},
+                              {"nothing", nothing},   {"xor_floor", xor_floor}, {"xor_name", xor_name},
+                              {"cpu", cpu},           {"kernels", kernels},     {nullptr, nullptr}};
 
 }  // namespace
 

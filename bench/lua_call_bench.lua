@@ -1,15 +1,25 @@
 -- Times Qiro.set_tonecurve through Lua, as a script calls it, against a plain
 -- mapping loop in a Lua C function (lua_call_bench.plain) on the same full
--- userdata in the same process, and each kernel forced behind the same call;
--- with four curves, and with red, green and blue through three curves and
--- alpha through the identity, as scripts that grade colour call it. They
--- alternate, round by round; each gets the median of its rounds, and each
--- ratio is the median of its rounds' ratios.
+-- userdata in the same process, against the XOR floor (the lightest in-place
+-- pass over the same buffer, as wide as the CPU allows), and each kernel
+-- forced behind the same call; with four curves, and with red, green and
+-- blue through three curves and alpha through the identity, as scripts that
+-- grade colour call it. They alternate, round by round; each gets the
+-- median of its rounds, and each ratio is the median of its rounds' ratios.
+-- Other builds of the module given after BENCH_DIR (tools/run-prefetch-sweep.sh)
+-- are timed in the same rounds, each through its own set_tonecurve.
 -- Run by lua.exe:
---   lua bench/lua_call_bench.lua MODULE_DIR BENCH_DIR
+--   lua bench/lua_call_bench.lua MODULE_DIR BENCH_DIR [OTHER.auf ...]
 local module_dir, bench_dir = arg[1], arg[2]
 package.cpath = module_dir .. "/?.auf;" .. bench_dir .. "/?.dll;" .. package.cpath
 local B = require "lua_call_bench"
+-- Each build registers into the one Qiro table, so each function is taken as
+-- its build is opened, and the module's own is opened last.
+local builds = {}
+for i = 3, #arg do
+  assert(assert(package.loadlib(arg[i], "luaopen_qiro_tonecurve"))(), "cannot open " .. arg[i])
+  builds[#builds + 1] = {arg[i]:match("[^/\\]+$"), Qiro.set_tonecurve}
+end
 require "qiro_tonecurve"
 
 local ROUNDS = 101
@@ -56,6 +66,11 @@ for _, c in ipairs(cases) do
     k[2](z, 613, 7, c[1], c[2], c[3], c[4])
     assert(B.same(x, z), "set_tonecurve and the " .. k[1] .. " kernel disagree, " .. c.name)
   end
+  for _, m in ipairs(builds) do
+    local z = B.buffer(4 * 613 * 7, 5)
+    m[2](z, 613, 7, c[1], c[2], c[3], c[4])
+    assert(B.same(x, z), "set_tonecurve and " .. m[1] .. " disagree, " .. c.name)
+  end
 end
 
 -- Until the clock speed has settled: the first size ran 1.6 times slower without.
@@ -66,10 +81,15 @@ while now() < t_end do
   sample(B.plain, warm, 8, 8, cases[1], 100)
 end
 
--- Per case: set_tonecurve, the plain loop, the empty function, then the kernels.
-local timed = {{"set_tonecurve", Qiro.set_tonecurve}, {"plain loop", B.plain}, {"empty C function", B.nothing}}
+-- Per case: set_tonecurve, the plain loop, the empty function, the XOR
+-- floor, then the kernels and the other builds.
+local timed = {{"set_tonecurve", Qiro.set_tonecurve}, {"plain loop", B.plain}, {"empty C function", B.nothing},
+               {B.xor_name(), B.xor_floor}}
+local SET, PLAIN, EMPTY, FLOOR, FIRST_KERNEL = 1, 2, 3, 4, 5
 for _, k in ipairs(kernels) do timed[#timed + 1] = {k[1], k[2]} end
-print(string.format("CPU: %s; %s; median of %d interleaved rounds", B.cpu(), _VERSION, ROUNDS))
+for _, m in ipairs(builds) do timed[#timed + 1] = m end
+print(string.format("CPU: %s; %s; median of %d interleaved rounds; floor: in-place %s", B.cpu(), _VERSION,
+                    ROUNDS, B.xor_name()))
 
 local rows = {}
 for _, s in ipairs(sizes) do
@@ -89,15 +109,17 @@ for _, s in ipairs(sizes) do
       for i, t in ipairs(timed) do times[ci][i][#times[ci][i] + 1] = sample(t[2], data, w, h, c, calls) end
     end
   end
-  local m, ratio = {}, {}
+  -- ratio: the plain loop's time over each; floor: each one's time over the XOR pass's.
+  local m, ratio, floor = {}, {}, {}
   for ci = 1, #cases do
-    m[ci], ratio[ci] = {}, {}
+    m[ci], ratio[ci], floor[ci] = {}, {}, {}
     for i = 1, #timed do
       m[ci][i] = median(times[ci][i])
-      ratio[ci][i] = median_ratio(times[ci][2], times[ci][i])
+      ratio[ci][i] = median_ratio(times[ci][PLAIN], times[ci][i])
+      floor[ci][i] = median_ratio(times[ci][i], times[ci][FLOOR])
     end
   end
-  rows[#rows + 1] = {name = name, pixels = pixels, m = m, ratio = ratio}
+  rows[#rows + 1] = {name = name, pixels = pixels, m = m, ratio = ratio, floor = floor}
 end
 
 for ci, c in ipairs(cases) do
@@ -105,24 +127,28 @@ for ci, c in ipairs(cases) do
   print("## " .. c.name)
   print()
   print("| size | `set_tonecurve` ns/px | plain loop ns/px | ratio (plain / `set_tonecurve`) | " ..
+        "XOR floor ns/px | `set_tonecurve` / XOR floor | " ..
         "`set_tonecurve` ns/call | plain loop ns/call | empty C function ns/call |")
-  print("|---|--:|--:|--:|--:|--:|--:|")
+  print("|---|--:|--:|--:|--:|--:|--:|--:|--:|")
   for _, row in ipairs(rows) do
-    local q, p, e = row.m[ci][1], row.m[ci][2], row.m[ci][3]
-    print(string.format("| %s | %.3f | %.3f | %.2f× | %.0f | %.0f | %.0f |", row.name, q * 1e9 / row.pixels,
-                        p * 1e9 / row.pixels, row.ratio[ci][1], q * 1e9, p * 1e9, e * 1e9))
+    local q, p, e, x = row.m[ci][SET], row.m[ci][PLAIN], row.m[ci][EMPTY], row.m[ci][FLOOR]
+    print(string.format("| %s | %.3f | %.3f | %.2f× | %.3f | %.2f× | %.0f | %.0f | %.0f |", row.name,
+                        q * 1e9 / row.pixels, p * 1e9 / row.pixels, row.ratio[ci][SET], x * 1e9 / row.pixels,
+                        row.floor[ci][SET], q * 1e9, p * 1e9, e * 1e9))
   end
 
-  -- Each kernel forced, in the same rounds: ns per pixel (plain / kernel).
+  -- Each kernel forced and each other build, in the same rounds: ns per
+  -- pixel (plain / it, it / XOR floor).
   print()
   local head, rule = "| size |", "|---|"
-  for i = 4, #timed do head, rule = head .. " " .. timed[i][1] .. " |", rule .. "--:|" end
+  for i = FIRST_KERNEL, #timed do head, rule = head .. " " .. timed[i][1] .. " |", rule .. "--:|" end
   print(head)
   print(rule)
   for _, row in ipairs(rows) do
     local line = "| " .. row.name .. " |"
-    for i = 4, #timed do
-      line = line .. string.format(" %.3f (%.2f×) |", row.m[ci][i] * 1e9 / row.pixels, row.ratio[ci][i])
+    for i = FIRST_KERNEL, #timed do
+      line = line .. string.format(" %.3f (%.2f×, %.2f× floor) |", row.m[ci][i] * 1e9 / row.pixels,
+                                   row.ratio[ci][i], row.floor[ci][i])
     end
     print(line)
   end

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "bench/xor_pass.h"
 #include "tests/support/cpu_name.h"
 #include "tests/support/random.h"
 #include "tone_map/testing/tone_map_testing.h"
@@ -102,33 +103,6 @@ void run(benchmark::State& state, const Variant& v, const Size& size) {
   }
 }
 
-// The lightest in-place pass: read, change, write every word, Width bytes
-// at a time; the fastest any kernel could be.
-template <int Width>
-inline void xor_words(std::uint8_t* p, std::size_t bytes) {
-  typedef std::uint32_t Words __attribute__((vector_size(Width), aligned(1)));
-  std::size_t i = 0;
-  for (; i + Width <= bytes; i += Width) *reinterpret_cast<Words*>(p + i) ^= 0x5A5A5A5Au;
-  for (; i < bytes; ++i) p[i] ^= 0x5A;
-}
-
-__attribute__((target("avx512f"))) void xor_64(std::uint8_t* p, std::size_t bytes) { xor_words<64>(p, bytes); }
-__attribute__((target("avx2"))) void xor_32(std::uint8_t* p, std::size_t bytes) { xor_words<32>(p, bytes); }
-void xor_16(std::uint8_t* p, std::size_t bytes) { xor_words<16>(p, bytes); }
-
-struct XorPass {
-  const char* name;
-  void (*pass)(std::uint8_t*, std::size_t);
-};
-
-// At the widest vector width this CPU and OS run (GCC's checks ask XGETBV
-// too).
-XorPass widest_xor_pass() {
-  if (__builtin_cpu_supports("avx512f")) return {"xor pass, 64 bytes", xor_64};
-  if (__builtin_cpu_supports("avx2")) return {"xor pass, 32 bytes", xor_32};
-  return {"xor pass, 16 bytes", xor_16};
-}
-
 // OpenCV's own result must be ours, or the comparison means nothing.
 bool lut_agrees() {
   const int w = 613, h = 7;
@@ -158,7 +132,7 @@ int main(int argc, char** argv) {
                         }});
     for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
       variants.push_back({kernel->name + tail, [pc, kernel](std::uint8_t* p, const std::uint8_t*, const Size& s) {
-                            qiro::kernel_testing::map_pixels_with(*kernel, p, s.pixels(), pc);
+                            qiro::kernel_testing::map_pixels_with_or_abort(*kernel, p, s.pixels(), pc);
                           }});
     variants.push_back({"dispatched" + tail, [pc](std::uint8_t* p, const std::uint8_t*, const Size& s) {
                           qiro::map_pixels(p, s.pixels(), pc);
@@ -174,7 +148,7 @@ int main(int argc, char** argv) {
   variants.push_back({"memcpy", [](std::uint8_t* p, const std::uint8_t* src, const Size& s) {
                         std::memcpy(p, src, 4 * s.pixels());
                       }, 1, true});
-  const XorPass floor = widest_xor_pass();
+  const qiro::bench::XorPass floor = qiro::bench::widest_xor_pass();
   variants.push_back({floor.name, [floor](std::uint8_t* p, const std::uint8_t*, const Size& s) {
                         floor.pass(p, 4 * s.pixels());
                       }});

@@ -61,7 +61,7 @@ int main() {
     for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
       variants.push_back({kernel->name + tail,
                           [curves, kernel](std::uint8_t* p, std::uint32_t n) {
-                            qiro::kernel_testing::map_pixels_with(*kernel, p, n, curves);
+                            qiro::kernel_testing::map_pixels_with_or_abort(*kernel, p, n, curves);
                           },
                           {}});
     variants.push_back(

@@ -1,12 +1,9 @@
 #include "tone_map/tone_map_paths.h"
 
-#include <x86intrin.h>  // __rdtsc: a clock read costs a few cycles, not a call
-
 #include <atomic>
 #include <cstddef>
 
 #include "tone_map/cpu_features.h"
-#include "tone_map/kernel_race.h"
 #include "tone_map/tone_map_kernels.h"
 
 namespace qiro {
@@ -34,10 +31,6 @@ inline unsigned runnable_here_mask() {
   }
   return m;
 }
-
-// One race for the process; a few hundred bytes of zeros until the first
-// frame-sized call.
-constinit KernelRace kernel_race;
 
 // In words (the 32-bit module's baseline has no vectors). A curve that is
 // not the identity (nearly every one) is told by its first word; the rest
@@ -115,18 +108,7 @@ void map_pixels(std::uint8_t* pixels, std::uint32_t count, const PixelCurves& cu
   // pass, identity or not.
   const unsigned planes =
       count >= pick_kernel(runnable, count).skip_min_count ? planes_to_map(curves) : ALL_PLANES;
-  if (planes == 0) return;
-  const Kernel& kernel = pick_kernel(runnable, count, planes);
-  if (!kernel.raced) {
-    kernel.map(pixels, count, curves, planes);
-    return;
-  }
-  const Kernel* const rivals[2] = {&kernel, &pick_kernel_without(kernel, runnable, count, planes)};
-  const bool all_planes = planes == ALL_PLANES;
-  const unsigned which = kernel_race.pick(count, all_planes);
-  const std::uint64_t start = __rdtsc();
-  rivals[which]->map(pixels, count, curves, planes);
-  kernel_race.record(count, all_planes, which, __rdtsc() - start);
+  if (planes != 0) pick_kernel(runnable, count, planes).map(pixels, count, curves, planes);
 }
 
 }  // namespace qiro

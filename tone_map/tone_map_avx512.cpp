@@ -106,12 +106,22 @@ QIRO_AVX512VBMI inline __m512i map_vector(const CurveRegs (&c)[4], Planes planes
 
 constexpr unsigned VECTOR_PIXELS = 16;
 constexpr unsigned BLOCK_PIXELS = 4 * VECTOR_PIXELS;
-// Bytes ahead of the block being mapped. The permutes fill the out-of-order
-// window, so the loads' misses need help to overlap: at 3840x2160 on a Zen 5
-// class CPU, none took 0.084 ns per pixel, 1024 bytes 0.095, 4096 0.080 and
-// 8192 0.073 (as fast as an XOR pass with that prefetch). Measured on that
-// machine only: no CPU with VBMI was at hand to measure it again.
-constexpr std::size_t AVX512_PREFETCH_BYTES = 8192;
+// Bytes ahead of the block being mapped, 0 for none; one figure per build,
+// each measured through the module's own call on a Zen 5 class CPU against
+// none, 2048, 4096, 8192, 16384 and 32768 in the same rounds
+// (docs/performance.md). The permutes fill the out-of-order window, so the
+// loads' misses need help to overlap; at 3840x2160 (more than the L3) the
+// 64-bit kernel took 11-15% less time with 16384 than with 8192, while
+// the 32-bit one was fastest with 2048.
+// QIRO_AVX512_PREFETCH_BYTES is set only by the builds of
+// tools/run-prefetch-sweep.sh, which compare distances.
+#if defined(QIRO_AVX512_PREFETCH_BYTES)
+constexpr std::size_t AVX512_PREFETCH_BYTES = QIRO_AVX512_PREFETCH_BYTES;
+#elif defined(__x86_64__)
+constexpr std::size_t AVX512_PREFETCH_BYTES = 16384;
+#else
+constexpr std::size_t AVX512_PREFETCH_BYTES = 2048;
+#endif
 
 template <class Planes>
 QIRO_AVX512VBMI __attribute__((always_inline)) inline void map_vbmi(std::uint8_t* pixels, std::uint32_t count,
@@ -122,8 +132,10 @@ QIRO_AVX512VBMI __attribute__((always_inline)) inline void map_vbmi(std::uint8_t
   std::uint32_t n = count;
   for (; n >= BLOCK_PIXELS; n -= BLOCK_PIXELS, p += 4 * BLOCK_PIXELS) {
     __m512i v[4];
+    if constexpr (AVX512_PREFETCH_BYTES != 0) {
 #pragma GCC unroll 4
-    for (unsigned j = 0; j < 4; ++j) __builtin_prefetch(prefetch_address(p, AVX512_PREFETCH_BYTES + 64 * j), 1);
+      for (unsigned j = 0; j < 4; ++j) __builtin_prefetch(prefetch_address(p, AVX512_PREFETCH_BYTES + 64 * j), 1);
+    }
 #pragma GCC unroll 4
     for (unsigned j = 0; j < 4; ++j) v[j] = _mm512_loadu_si512(p + 64 * j);
     map_block(c, planes, v);

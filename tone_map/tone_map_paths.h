@@ -1,6 +1,7 @@
 // The table of pixel kernels and the rule that picks one. map_pixels picks
 // by this rule on every call, from the CPU's answers found on its first
-// call; the tests and benchmarks (tone_map/testing/) force and list kernels
+// call and kept: one CPU, count and set of planes always get the same
+// kernel. The tests and benchmarks (tone_map/testing/) force and list kernels
 // from the same table.
 #ifndef QIRO_TONE_MAP_TONE_MAP_PATHS_H
 #define QIRO_TONE_MAP_TONE_MAP_PATHS_H
@@ -33,9 +34,6 @@ struct Kernel {
   // planes_to_map gives them); for other sets the kernel before it serves
   // the call.
   std::uint32_t plane_sets = EVERY_PLANE_SET;
-  // Raced against the kernel that would serve the call without it
-  // (kernel_race.h): which is faster depends on what else the core runs.
-  bool raced = false;
 };
 
 // Every kernel, slowest on large buffers first. Each min_count is where the
@@ -54,11 +52,12 @@ inline constexpr Kernel KERNELS[] = {
     {"avx2", map_pixels_avx2, AVX2_MIN_COUNT, 384, FEATURE_AVX2},
     // Its share of word-table pixels balances the vector work of four
     // planes, or of three with alpha kept (its tables then skip alpha);
-    // other sets stay with the AVX2 kernel, as they did. Raced against
-    // the AVX2 kernel: each is the faster at times on one AMD Zen 3 guest
-    // (README.md).
+    // with fewer planes the vectors have too little work to hide the
+    // tables'. Both builds take it for frames, as measured 32-bit on an
+    // AMD Zen 3 guest; no CPU with AVX2 and without AVX-512 has been at
+    // hand since to weigh it in each build (docs/performance.md).
     {"avx2_hybrid", map_pixels_avx2_hybrid, 2048, 2048, FEATURE_AVX2,
-     plane_set_bit(ALL_PLANES) | plane_set_bit(ALPHA_KEPT), true},
+     plane_set_bit(ALL_PLANES) | plane_set_bit(ALPHA_KEPT)},
     {"avx512vbmi", map_pixels_avx512vbmi, 16, 4096, FEATURE_AVX512VBMI},
 };
 constexpr unsigned KERNEL_COUNT = sizeof KERNELS / sizeof KERNELS[0];
@@ -119,15 +118,6 @@ static_assert(KERNELS[0].plane_sets == EVERY_PLANE_SET, "the plain loop serves e
 constexpr const Kernel& pick_kernel(unsigned runnable, std::uint32_t count, unsigned planes) {
   return pick_kernel(runnable & serving_mask(planes), count);
 }
-
-// The kernel that serves the call where `k`, among the kernels `runnable`
-// holds, is left out.
-constexpr const Kernel& pick_kernel_without(const Kernel& k, unsigned runnable, std::uint32_t count,
-                                            unsigned planes) {
-  const auto index = static_cast<unsigned>(&k - KERNELS);
-  return pick_kernel(runnable & ~(1u << index), count, planes);
-}
-static_assert(!KERNELS[0].raced, "the plain loop has no kernel to race");
 
 // The kernel for `count` pixels on a CPU with these feature bits, for
 // these planes.

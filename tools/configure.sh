@@ -1,7 +1,7 @@
 # Sourced by every command that builds: the one way to configure each tree,
 # so that whichever command ran last, a tree holds the same settings.
-#   qiro_configure_win32          build/win32: the module, tests, preview, benchmarks
-#   qiro_configure_win64          build/win64: the successor host's qiro_tonecurve.aux2 (and its wine64 tests)
+#   qiro_configure_win32 [DIR [CMAKE_ARG...]]   build/win32: the module, tests, preview, benchmarks
+#   qiro_configure_win64 [DIR [CMAKE_ARG...]]   build/win64: the successor host's qiro_tonecurve.aux2 (and its wine64 tests)
 #   qiro_configure_native DIR [CMAKE_ARG...]   a native tree (tests, sanitizers, fuzzers, benchmarks)
 # shellcheck source=tools/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -12,23 +12,27 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # 32-bit programs ($qiro_runs_32bit, from tools/job-start.sh); the tree names
 # it either way, so that its list of tests is the same on every machine.
 qiro_configure_win32() {
+  local dir=${1:-$build/win32}
+  shift $(($# > 0 ? 1 : 0))
   bash "$root/tools/build-lua-windows.sh" "$build/lua-win32"
   if [ "$qiro_runs_32bit" = yes ]; then
     bash "$root/tools/build-luajit-windows.sh" "$build/luajit-win32"
   fi
   bash "$root/tools/ja-locale.sh" "$build/locale"
-  cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DLUA_WIN32_DIR="$build/lua-win32" \
-    -DLUAJIT_WIN32_DIR="$build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$build/locale" >/dev/null
+    -DLUAJIT_WIN32_DIR="$build/luajit-win32" -DQIRO_JA_LOCALE_DIR="$build/locale" "$@" >/dev/null
 }
 
 # The 64-bit module needs no Lua of ours; the successor host's scripts reach
 # it through the host. Its stand-in host runs them in LuaJIT for 64-bit
 # Windows (made once, then reused).
 qiro_configure_win64() {
+  local dir=${1:-$build/win64}
+  shift $(($# > 0 ? 1 : 0))
   bash "$root/tools/build-luajit-windows.sh" "$build/luajit-win64" x86_64
-  cmake -S "$root" -B "$build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DLUAJIT_WIN64_DIR="$build/luajit-win64" >/dev/null
+  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DLUAJIT_WIN64_DIR="$build/luajit-win64" "$@" >/dev/null
 }
 
 qiro_configure_native() {

@@ -4,8 +4,9 @@
 # it, printing the tables, and the nearest curves to a 65^3 table; then times
 # the 32-bit module's kernel and the 32-bit converter's work on that table
 # under Wine, and set_tonecurve called from Lua (Windows lua.exe under Wine)
-# against a plain mapping loop in a Lua C function; then the same kernel in
-# 64-bit and set_tonecurve through the successor host's .aux2 under wine64.
+# against a plain mapping loop in a Lua C function and the XOR floor; then
+# the same kernel in 64-bit and set_tonecurve through the successor host's
+# .aux2 under wine64, against the same two.
 # Arguments go to the native benchmark, e.g. --benchmark_filter=1920x1080.
 qiro_deps_options=(--bench)
 source "$(dirname "$0")/job-start.sh"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "curves/curve_bank.h"
+#include "tests/support/random.h"
 #include "tests/support/tone_map_checks/tone_map_checks.h"
-#include "tone_map/kernel_race.h"
 #include "tone_map/testing/tone_map_testing.h"
 
 namespace qiro {
@@ -22,42 +22,59 @@ void PrintTo(const Kernel* kernel, std::ostream* os) { *os << (kernel ? kernel->
 
 namespace {
 
+using kernel_testing::Forced;
+using kernel_testing::kernel_runs_here;
+using kernel_testing::kernel_table;
 using kernel_testing::map_pixels_with;
-using kernel_testing::runnable_kernels;
-
-// Every kernel this CPU can run, forced, against the reference.
-class KernelTest : public ::testing::TestWithParam<const Kernel*> {
- protected:
-  test_support::MapFn forced() const {
-    const Kernel& kernel = *GetParam();
-    return [&kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(kernel, p, n, c); };
-  }
-};
-
-TEST_P(KernelTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(test_support::random_buffers(forced()), ""); }
-TEST_P(KernelTest, EveryValueThroughBothHalvesOfEachCurve) { EXPECT_EQ(test_support::every_value(forced()), ""); }
-TEST_P(KernelTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
-  EXPECT_EQ(test_support::curves_in_pixels(forced()), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, ::testing::ValuesIn(runnable_kernels()),
-                         [](const auto& info) { return std::string(info.param->name); });
 
 // A forced kernel (map_pixels_with looks for identity curves at any count),
 // or map_pixels itself (nullptr), which looks only from the kernel's
 // skip_min_count on.
 test_support::MapFn path(const Kernel* kernel) {
   if (kernel == nullptr) return map_pixels;
-  return [kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) { map_pixels_with(*kernel, p, n, c); };
+  return [kernel](std::uint8_t* p, std::uint32_t n, const PixelCurves& c) {
+    ASSERT_EQ(map_pixels_with(*kernel, p, n, c), Forced::mapped) << kernel->name;
+  };
 }
 
+// Every kernel of the table, so that one this CPU lacks shows as skipped,
+// with the reason, rather than not at all; then the dispatch (nullptr).
 std::vector<const Kernel*> kernels_and_dispatch() {
-  std::vector<const Kernel*> paths = runnable_kernels();
+  std::vector<const Kernel*> paths;
+  for (const Kernel& k : kernel_table()) paths.push_back(&k);
   paths.push_back(nullptr);
   return paths;
 }
 
 std::string path_name(const Kernel* kernel) { return kernel ? kernel->name : "dispatched"; }
+
+// Why a path cannot be tested here; empty where it can (the dispatch runs
+// anywhere).
+std::string cannot_run(const Kernel* kernel) {
+  if (kernel == nullptr || kernel_runs_here(*kernel)) return "";
+  return std::string("this CPU lacks ") + kernel_testing::missing_features(*kernel) + " for the " + kernel->name +
+         " kernel";
+}
+
+// Every kernel forced, and map_pixels (what set_tonecurve calls: the
+// thresholds and the overlap rule on top), against the reference.
+class PathTest : public ::testing::TestWithParam<const Kernel*> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = cannot_run(GetParam()); !why.empty()) GTEST_SKIP() << why;
+  }
+};
+
+TEST_P(PathTest, RandomBuffersAtAnyCountAndOffset) { EXPECT_EQ(test_support::random_buffers(path(GetParam())), ""); }
+TEST_P(PathTest, EveryValueThroughBothHalvesOfEachCurve) {
+  EXPECT_EQ(test_support::every_value(path(GetParam())), "");
+}
+TEST_P(PathTest, CurvesInsideThePixelsFollowTheReferenceOrder) {
+  EXPECT_EQ(test_support::curves_in_pixels(path(GetParam())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathTest, ::testing::ValuesIn(kernels_and_dispatch()),
+                         [](const auto& info) { return path_name(info.param); });
 
 // Every subset of the four curves the identity (bit k: curve k), so that
 // each kernel leaves out every combination of planes.
@@ -65,6 +82,7 @@ class IdentityCurvesTest : public ::testing::TestWithParam<std::tuple<const Kern
 
 TEST_P(IdentityCurvesTest, GiveTheReferenceBytes) {
   const auto [kernel, identity_curves] = GetParam();
+  if (const std::string why = cannot_run(kernel); !why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(test_support::random_buffers(path(kernel), identity_curves), "");
 }
 
@@ -78,9 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Subsets, IdentityCurvesTest,
 // Curve 0 of the bank, which set_tonecurve takes for every curve not given:
 // all zeros until the filter first resets the bank, then the identity, and
 // whatever an edit makes of it. Told by content, never by which entry it is.
-class CurveZeroTest : public ::testing::TestWithParam<const Kernel*> {
+class CurveZeroTest : public PathTest {
  protected:
-  void SetUp() override { std::memset(&curve_bank, 0, sizeof curve_bank); }  // as loaded, never reset
+  void SetUp() override {
+    PathTest::SetUp();
+    std::memset(&curve_bank, 0, sizeof curve_bank);  // as loaded, never reset
+  }
   void TearDown() override { reset_all_curves(); }
 
   // Frame-sized, so that map_pixels looks for identity curves too.
@@ -120,14 +141,6 @@ TEST(PlanesToMap, EveryCurveButTheIdentityByContent) {
   EXPECT_EQ(planes_to_map({{zero, identity, first_edited, other_identity}}), 0x5u);
   EXPECT_EQ(planes_to_map({{identity, last_edited, zero, zero}}), 0xEu);
   EXPECT_EQ(planes_to_map({{identity, identity, identity, last_edited}}), 0x8u);
-}
-
-// What set_tonecurve calls: the thresholds and the overlap rule on top.
-TEST(MapPixels, MatchesTheReference) {
-  const test_support::MapFn dispatched = map_pixels;
-  EXPECT_EQ(test_support::random_buffers(dispatched), "");
-  EXPECT_EQ(test_support::every_value(dispatched), "");
-  EXPECT_EQ(test_support::curves_in_pixels(dispatched), "");
 }
 
 TEST(MapPixels, OverlapMeansAnyCurveByteAmongThePixelBytes) {
@@ -171,10 +184,45 @@ TEST(Dispatch, ListsEachKernelTheCpuRuns) {
   const int reported = FEATURES_KNOWN | (cpuinfo_has({"sse"}) ? FEATURE_SSE : 0) |
                        (cpuinfo_has({"avx", "avx2"}) ? FEATURE_AVX2 : 0) |
                        (cpuinfo_has({"avx512f", "avx512bw", "avx512vbmi"}) ? FEATURE_AVX512VBMI : 0);
-  const std::vector<const Kernel*> listed = runnable_kernels();
+  const std::vector<const Kernel*> listed = kernel_testing::runnable_kernels();
   for (const Kernel& k : kernel_testing::kernel_table())
     EXPECT_EQ(std::count(listed.begin(), listed.end(), &k), (k.needs & reported) == k.needs ? 1 : 0) << k.name;
   EXPECT_EQ(&kernel_testing::dispatched_kernel(), listed.back()) << "the fastest kernel this CPU runs";
+}
+
+// A forced kernel the CPU cannot run maps nothing and says so, on this CPU
+// and on lesser ones pretended: a test that forces it can then fail, where
+// a quiet fallback to the reference would pass. A pretended feature this
+// CPU lacks never counts.
+TEST(MapPixelsWith, RefusesAKernelTheCpuCannotRun) {
+  const struct {
+    const char* cpu;
+    int features;
+    std::vector<std::string> refused;  // besides those this CPU lacks
+  } cases[] = {
+      {"no features", FEATURES_KNOWN, {"avx2", "avx2_hybrid", "avx512vbmi"}},
+      {"AVX2, no AVX-512", FEATURES_KNOWN | FEATURE_SSE | FEATURE_AVX2, {"avx512vbmi"}},
+      {"every feature", FEATURES_KNOWN | FEATURE_SSE | FEATURE_AVX2 | FEATURE_AVX512VBMI, {}},
+  };
+  const std::uint32_t count = 5000;
+  std::vector<std::uint8_t> before(4 * count);
+  test_support::Random random{77u};
+  random.fill(before.data(), before.size());
+  std::uint8_t table[4][256];
+  for (auto& t : table) random.permutation(t);
+  const PixelCurves curves{{table[0], table[1], table[2], table[3]}};
+  std::vector<std::uint8_t> mapped = before;
+  map_pixels_reference(mapped.data(), count, curves);
+
+  for (const auto& c : cases)
+    for (const Kernel& k : kernel_table()) {
+      const bool refused = !kernel_runs_here(k) || std::count(c.refused.begin(), c.refused.end(), k.name) != 0;
+      std::vector<std::uint8_t> got = before;
+      EXPECT_EQ(map_pixels_with(k, got.data(), count, curves, c.features),
+                refused ? Forced::cpu_lacks_kernel : Forced::mapped)
+          << k.name << " on " << c.cpu;
+      EXPECT_TRUE(got == (refused ? before : mapped)) << k.name << " on " << c.cpu;
+    }
 }
 
 // CPUID and XGETBV answers, injected: one machine shows one CPU.
@@ -262,90 +310,6 @@ TEST(ChooseKernel, TheHybridServesFourPlanesOrAlphaKept) {
   };
   for (const auto& c : cases)
     EXPECT_STREQ(choose_kernel(c.features, c.count, c.planes).name, c.kernel) << c.count << " pixels, planes " << c.planes;
-}
-
-// The rival of the hybrid: the kernel each call would have without it.
-TEST(ChooseKernel, TheHybridRacesTheAvx2Kernel) {
-  const int avx2 = feature_bits(decode_cpu_features({true, 7, OSXSAVE | AVX, SSE, AVX2, 0, YMM_STATE}));
-  const unsigned runnable = runnable_mask(avx2);
-  for (const unsigned planes : {ALL_PLANES, ALPHA_KEPT}) {
-    const Kernel& k = pick_kernel(runnable, 1920 * 1080, planes);
-    EXPECT_TRUE(k.raced);
-    EXPECT_STREQ(pick_kernel_without(k, runnable, 1920 * 1080, planes).name, "avx2");
-    EXPECT_STREQ(pick_kernel_without(k, runnable, 2048, planes).name, "avx2");
-  }
-}
-
-// Calls of one size class and plane class, each kernel taking `cost[k]`
-// ticks a pixel: how many calls each ran.
-struct RaceRun {
-  std::uint32_t count = 1920 * 1080;
-  bool all_planes = true;
-  unsigned runs[2] = {0, 0};
-  void calls(KernelRace& race, unsigned n, std::uint64_t cost0, std::uint64_t cost1) {
-    for (unsigned i = 0; i < n; ++i) {
-      const unsigned which = race.pick(count, all_planes);
-      ASSERT_LT(which, 2u);
-      ++runs[which];
-      race.record(count, all_planes, which, (which == 0 ? cost0 : cost1) * count);
-    }
-  }
-};
-
-TEST(KernelRace, TimesEachKernelFirstThenRunsTheFasterAndRetriesTheOther) {
-  KernelRace race;
-  RaceRun r;
-  r.calls(race, 2, 5, 3);
-  EXPECT_EQ(r.runs[0], 1u);
-  EXPECT_EQ(r.runs[1], 1u);
-  r = {};
-  r.calls(race, 10 * RACE_RETRY_PERIOD, 5, 3);
-  EXPECT_EQ(r.runs[0], 10u) << "one call in RACE_RETRY_PERIOD";
-  EXPECT_EQ(r.runs[1], 10 * (RACE_RETRY_PERIOD - 1));
-}
-
-// Kernel 0, twenty times as slow as kernel 1 until now, becomes the
-// faster: its first retry takes the lead (its old figure is not averaged
-// in), and a leader that slows down hands the lead back.
-TEST(KernelRace, FollowsTheLeadWhenItChanges) {
-  KernelRace race;
-  RaceRun r;
-  r.calls(race, 10 * RACE_RETRY_PERIOD, 100, 5);
-  r.calls(race, RACE_RETRY_PERIOD, 3, 5);
-  r = {};
-  r.calls(race, 10 * RACE_RETRY_PERIOD, 3, 5);
-  EXPECT_EQ(r.runs[0], 10 * (RACE_RETRY_PERIOD - 1));
-  r.calls(race, 3, 9, 5);
-  r = {};
-  r.calls(race, 10 * RACE_RETRY_PERIOD, 9, 5);
-  EXPECT_EQ(r.runs[1], 10 * (RACE_RETRY_PERIOD - 1));
-}
-
-TEST(KernelRace, SizeAndPlaneClassesApart) {
-  KernelRace race;
-  RaceRun frame;
-  frame.calls(race, 4 * RACE_RETRY_PERIOD, 5, 3);
-  // Another plane class, a smaller size class and one a bit larger than a
-  // power of two below it: each times both kernels afresh.
-  for (RaceRun other : {RaceRun{1920 * 1080, false}, RaceRun{4096, true}, RaceRun{(1u << 20) + 1, true}}) {
-    other.calls(race, 2, 3, 5);
-    EXPECT_EQ(other.runs[0], 1u);
-    EXPECT_EQ(other.runs[1], 1u);
-  }
-}
-
-// No figure wraps or reads as "never timed": no time at all, and the
-// largest time at the smallest and largest counts.
-TEST(KernelRace, ExtremeTimesStayTimed) {
-  for (const std::uint32_t count : {1u, UINT32_MAX})
-    for (const std::uint64_t ticks : {std::uint64_t{0}, UINT64_MAX}) {
-      KernelRace race;
-      race.record(count, true, 0, ticks);
-      race.record(count, true, 1, ticks == 0 ? UINT64_MAX : 0);
-      // Both timed now: no "first" call is left, and the faster one leads.
-      const unsigned faster = ticks == 0 ? 0 : 1;
-      EXPECT_EQ(race.pick(count, true), faster) << count << " pixels, " << ticks << " ticks";
-    }
 }
 
 TEST(CpuFeatures, SseOnlyFromLeafOne) {

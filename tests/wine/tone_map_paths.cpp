@@ -1,5 +1,6 @@
 // The 32-bit kernel under Wine (which runs the real CPU instructions): every
-// kernel this CPU can run, and the dispatch, against the reference loop,
+// kernel this CPU can run (the others named as skipped, with what the CPU
+// lacks), and the dispatch, against the reference loop,
 // with every subset of the curves the identity; and each kernel entered
 // with the stack at every 4-byte offset, since 32-bit Windows promises only
 // 4-byte stack alignment.
@@ -52,7 +53,7 @@ void check_all(const checks::MapFn& map) {
 
 checks::MapFn forced(const Kernel& kernel) {
   return [&kernel](std::uint8_t* p, std::uint32_t n, const qiro::PixelCurves& c) {
-    qiro::kernel_testing::map_pixels_with(kernel, p, n, c);
+    CHECK(qiro::kernel_testing::map_pixels_with(kernel, p, n, c) == qiro::kernel_testing::Forced::mapped);
   };
 }
 
@@ -70,6 +71,9 @@ void random_buffers_entry(void* run) {
 
 int main() {
   std::printf("dispatched kernel: %s\n", qiro::kernel_testing::dispatched_kernel().name);
+  for (const Kernel& kernel : qiro::kernel_testing::kernel_table())
+    if (!qiro::kernel_testing::kernel_runs_here(kernel))
+      std::printf("SKIP %s: this CPU lacks %s\n", kernel.name, qiro::kernel_testing::missing_features(kernel).c_str());
   for (const Kernel* kernel : qiro::kernel_testing::runnable_kernels())
     standin::run_case(kernel->name, [kernel] { check_all(forced(*kernel)); });
   standin::run_case("dispatched", [] { check_all(qiro::map_pixels); });
