@@ -6,6 +6,7 @@
 #include <string>
 
 #include "curves/curve_bank.h"
+#include "curves/curve_mix.h"
 #include "host2/bank_guard.h"
 #include "host2/script_args.h"
 #include "script/lua_numbers.h"
@@ -75,19 +76,17 @@ void get_tonecurve(ScriptModuleParam* param) {
     const unsigned shift = shift_arg(param, 1);
     std::uint8_t curve[CURVE_SIZE];
     copy_curve(*a, curve);
-    std::memcpy(out, curve + shift, CURVE_SIZE - shift);
-    std::memcpy(out + (CURVE_SIZE - shift), curve, shift);
+    rotate_curve(curve, shift, out);
   } else {
     const std::int32_t b = *curve_number_arg(param, 1, checked);
-    const unsigned t = to_weight(number_or_zero(param, 2));
+    const std::uint8_t t = to_weight(number_or_zero(param, 2));
     std::uint8_t curve_a[CURVE_SIZE], curve_b[CURVE_SIZE];
     {
       SharedBankAccess shared;  // both curves from one state of the bank
       std::memcpy(curve_a, curve_data(*a), CURVE_SIZE);
       std::memcpy(curve_b, curve_data(b), CURVE_SIZE);
     }
-    for (int i = 0; i < CURVE_SIZE; ++i)
-      out[i] = static_cast<std::uint8_t>((curve_a[i] * (255u - t) + curve_b[i] * t) / 255u);
+    blend_curves(curve_a, curve_b, t, out);
   }
   std::uint8_t* owned = new_curve(param);
   if (!owned) return;
