@@ -1,20 +1,10 @@
 #include "host2/script_args.h"
 
-#include <charconv>
-#include <cmath>
+#include "script/lua_numbers.h"
 
 namespace qiro::host2 {
 
 namespace {
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 ParamType type_of(ScriptModuleParam* param, int index) {
   if (index >= param->get_param_num()) return PARAM_NONE;
@@ -23,40 +13,6 @@ ParamType type_of(ScriptModuleParam* param, int index) {
 
 }  // namespace
 
-std::optional<double> lua_string_number(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  std::string_view body = text;
-  const bool negative = body.front() == '-';
-  if (body.front() == '-' || body.front() == '+') body.remove_prefix(1);
-  if (body.empty() || body.front() == '-' || body.front() == '+') return std::nullopt;
-  if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-    double value = 0;
-    for (char c : body.substr(2)) {
-      const int d = hex_digit(c);
-      if (d < 0) return std::nullopt;
-      value = value * 16 + d;
-    }
-    return negative ? -value : value;
-  }
-  // from_chars takes no '+' and is independent of the locale, unlike strtod.
-  double value = 0;
-  const char* first = body.data();
-  const char* last = body.data() + body.size();
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (end != last) return std::nullopt;
-  if (error == std::errc::result_out_of_range) {
-    // strtod gives HUGE_VAL or 0 here; from_chars leaves the value alone.
-    const bool tiny = body.find_first_of("eE") != std::string_view::npos &&
-                      body[body.find_first_of("eE") + 1] == '-';
-    value = tiny ? 0.0 : HUGE_VAL;
-  } else if (error != std::errc()) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
-}
-
 std::optional<double> number_arg(ScriptModuleParam* param, int index) {
   switch (type_of(param, index)) {
     case PARAM_NUMBER:
@@ -64,7 +20,7 @@ std::optional<double> number_arg(ScriptModuleParam* param, int index) {
     case PARAM_STRING: {
       const char* text = param->get_param_string(index);
       if (!text) return std::nullopt;
-      return lua_string_number(text);
+      return qiro::lua_string_number(text);
     }
     default:
       return std::nullopt;

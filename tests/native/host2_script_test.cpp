@@ -224,16 +224,5 @@ TEST_F(Host2Script, AScriptNeverSeesAHalfWrittenCurve) {
   EXPECT_EQ(mixed, 0);
 }
 
-TEST(Host2LuaStringNumber, ReadsWhatLuaConverts) {
-  struct Case { const char* text; std::optional<double> value; };
-  const std::vector<Case> cases = {
-      {"10", 10}, {" 1e2 ", 100}, {"0x1F", 31}, {"-0x10", -16}, {"+2.5", 2.5}, {"-7", -7}, {"inf", HUGE_VAL},
-      {"1e400", HUGE_VAL}, {"abc", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt}, {"1 2", std::nullopt},
-      {"--5", std::nullopt}, {"0x", std::nullopt}, {"0xG", std::nullopt}, {"5x", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(lua_string_number(c.text), c.value) << '"' << c.text << '"';
-  EXPECT_TRUE(std::isnan(*lua_string_number("nan")));
-}
-
 }  // namespace
 }  // namespace qiro::host2
