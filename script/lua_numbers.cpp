@@ -112,6 +112,41 @@ double binary_value(const char* first, const char* last) {
   return static_cast<double>(x);
 }
 
+// The leading digit's place in the number's base: positive for a number
+// too large for a double, negative for one too small.
+std::int64_t leading_place(const Mantissa& m, int base, std::int64_t exponent) {
+  const std::int64_t place = m.whole_significant > 0 ? m.whole_significant : -m.zeros_after_point;
+  return place * (base == 16 ? 4 : 1) + exponent;
+}
+
+// Everything but the names, after the sign.
+std::optional<double> digits_number(Cursor& in) {
+  int base = 10;
+  if (in.peek() == '0' && in.folded(1) == 'x') base = 16;
+  if (in.peek() == '0' && in.folded(1) == 'b') base = 2;
+  if (base != 10) in.skip(2);
+  const char* first = in.at();
+  Mantissa m;
+  std::int64_t exponent = 0;
+  if (!read_mantissa(in, base, m)) return std::nullopt;
+  if (base == 2 && (m.dot || m.significant > 64)) return std::nullopt;
+  if (m.significant > 0 && m.fraction - m.trailing_zeros >= std::int64_t{EXPONENT_LIMIT}) return std::nullopt;
+  if (!read_exponent(in, base, exponent)) return std::nullopt;
+  const char* last = in.at();
+  if (!in.only_space_left()) return std::nullopt;
+  if (base == 2) return binary_value(first, last);
+  if (m.significant == 0) return 0.0;
+  double x = 0;
+  const auto format = base == 16 ? std::chars_format::hex : std::chars_format::general;
+  const auto [end, error] = std::from_chars(first, last, x, format);
+  if (end != last) return std::nullopt;
+  // from_chars leaves x alone when out of range.
+  if (error == std::errc::result_out_of_range)
+    return leading_place(m, base, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  if (error != std::errc()) return std::nullopt;
+  return x;
+}
+
 }  // namespace
 
 std::optional<double> lua_string_number(std::string_view text) {
@@ -119,41 +154,10 @@ std::optional<double> lua_string_number(std::string_view text) {
   in.skip_space();
   const bool negative = in.peek() == '-';
   if (in.peek() == '-' || in.peek() == '+') in.skip();
-  std::optional<double> value = named_number(in);
-  if (!value) {
-    int base = 10;
-    if (in.peek() == '0' && in.folded(1) == 'x') base = 16;
-    if (in.peek() == '0' && in.folded(1) == 'b') base = 2;
-    if (base != 10) in.skip(2);
-    const char* first = in.at();
-    Mantissa m;
-    std::int64_t exponent = 0;
-    if (!read_mantissa(in, base, m)) return std::nullopt;
-    if (base == 2 && (m.dot || m.significant > 64)) return std::nullopt;
-    if (m.significant > 0 && m.fraction - m.trailing_zeros >= static_cast<std::int64_t>(EXPONENT_LIMIT)) return std::nullopt;
-    if (!read_exponent(in, base, exponent)) return std::nullopt;
-    const char* last = in.at();
-    if (!in.only_space_left()) return std::nullopt;
-    if (base == 2) {
-      value = binary_value(first, last);
-    } else if (m.significant == 0) {
-      value = 0.0;
-    } else {
-      double x = 0;
-      const auto format = base == 16 ? std::chars_format::hex : std::chars_format::general;
-      const auto [end, error] = std::from_chars(first, last, x, format);
-      if (end != last) return std::nullopt;
-      if (error == std::errc::result_out_of_range) {
-        // from_chars leaves x alone; the leading digit's place says which way.
-        const std::int64_t place = (m.whole_significant > 0 ? m.whole_significant : -m.zeros_after_point) *
-                           (base == 16 ? 4 : 1) + exponent;
-        x = place > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-      } else if (error != std::errc()) {
-        return std::nullopt;
-      }
-      value = x;
-    }
-  }
+  // A letter (or any byte from 'A' up) can only begin a name.
+  const std::optional<double> value =
+      static_cast<unsigned char>(in.peek()) >= 'A' ? named_number(in) : digits_number(in);
+  if (!value) return std::nullopt;
   return negative ? -*value : *value;
 }
 

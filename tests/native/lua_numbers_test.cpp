@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(HexAndBinary, LuaStringNumber, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Named, LuaStringNumber, ::testing::Values(
     StringCase{"inf", kInf}, StringCase{"-Infinity", -kInf}, StringCase{" INF ", kInf}, StringCase{"nan", kNaN},
     StringCase{"-NaN\t", kNaN}, StringCase{"infinit", std::nullopt}, StringCase{"nan(1)", std::nullopt},
-    StringCase{"in", std::nullopt}));
+    StringCase{"in", std::nullopt}, StringCase{"nan0", std::nullopt}, StringCase{"-inf 5", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(NoNumber, LuaStringNumber, ::testing::Values(
     StringCase{"", std::nullopt}, StringCase{" ", std::nullopt}, StringCase{"0x", std::nullopt},
