@@ -43,6 +43,8 @@ ProjectFile project_over_store() {
   };
   p.set_param_string = [](const char* key, const char* value) { store->strings[key] = value; };
   p.get_param_binary = [](const char* key, void* data, int size) {
+    FUZZ_CHECK(key && size >= 0 && size <= qiro::host2::PROJECT_BINARY_LIMIT && (data || size == 0),
+               "a read the host allows");
     auto it = store->binaries.find(key);
     if (it == store->binaries.end() || size < 0 || static_cast<std::size_t>(size) != it->second.size()) {
       if (store->scribble && size > 0) std::memset(data, 0xEE, static_cast<std::size_t>(size));
@@ -75,15 +77,16 @@ std::string format_choice(ByteReader& in) {
   }
 }
 
-// Curve keys of every number around ours, and spellings a careless
-// reader might take for them.
+// Curve keys of every number around ours, spellings a careless reader
+// might take for them, and keys of any length.
 std::string key_choice(ByteReader& in) {
   const int n = in.u8() % 56;
-  switch (in.u8() % 8) {
+  switch (in.u8() % 9) {
     case 0: return "curve0" + std::to_string(n);
     case 1: return "Curve" + std::to_string(n);
     case 2: return "curve" + std::to_string(n) + " ";
     case 3: return "curve" + std::to_string(n * 1000);
+    case 4: return std::string(n * 40, static_cast<char>('a' + n % 26));
     default: return qiro::host2::curve_key(n);
   }
 }

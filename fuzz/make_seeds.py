@@ -294,9 +294,9 @@ def host2_args_seeds():
 
 # --- host2_project_fuzz: format choice, how reads fail (bit 0 scribbles;
 # (how >> 1) % 8 of 5, 6, 7: no project, no string getter, no binary
-# getter), then entries: key number, key spelling (4+ ours), size choice
+# getter), then entries: key number, key spelling (5+ ours), size choice
 # (0: 256, 2: a byte, 3: a word), fill seed and step.
-def entry(number, size_choice=0, size=b"", spelling=4, seed=1, step=3):
+def entry(number, size_choice=0, size=b"", spelling=5, seed=1, step=3):
     return u8(number) + u8(spelling) + u8(size_choice) + size + u8(seed) + u8(step)
 
 
@@ -305,7 +305,8 @@ def host2_project_seeds():
     write("host2_project_fuzz", "whole-project", u8(1) + u8(0) + whole)
     write("host2_project_fuzz", "foreign-format", u8(5) + u8(4) + b"abcd" + u8(0) + whole)
     odd = (entry(1, 2, u8(255)) + entry(2, 3, u16(257)) + entry(3, 3, u16(0)) + entry(4, 3, u16(4096))
-           + entry(5, spelling=0) + entry(6, spelling=1) + entry(7, spelling=2) + entry(0) + entry(51))
+           + entry(5, spelling=0) + entry(6, spelling=1) + entry(7, spelling=2) + entry(50, spelling=4) + entry(0)
+           + entry(51))
     write("host2_project_fuzz", "sizes-and-spellings", u8(2) + u8(1) + odd)
     for how, name in ((10, "no-project"), (12, "no-string-getter"), (14, "no-binary-getter")):
         write("host2_project_fuzz", name, u8(1) + u8(how) + whole)
