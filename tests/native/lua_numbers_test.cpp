@@ -116,5 +116,16 @@ TEST(LuaStringNumberLimits, SixtyFourBinaryDigits) {
   EXPECT_EQ(lua_string_number("0b1" + ones), std::nullopt);
 }
 
+// Beyond a double's range the leading digit's place decides, not the
+// exponent's sign: a long mantissa can outweigh it.
+TEST(LuaStringNumberLimits, OutOfRangeGoesByTheLeadingDigit) {
+  const std::string zeros(400, '0');
+  EXPECT_EQ(lua_string_number("1" + zeros + "e-1"), kInf);
+  EXPECT_EQ(lua_string_number("-1" + zeros + "e-80"), -kInf);
+  EXPECT_EQ(lua_string_number("0." + zeros + "1e5"), 0.0);
+  EXPECT_EQ(lua_string_number("0x1" + zeros + "p-500"), kInf);
+  EXPECT_EQ(lua_string_number("0x." + zeros + "1p500"), 0.0);
+}
+
 }  // namespace
 }  // namespace qiro
