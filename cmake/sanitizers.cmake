@@ -1,9 +1,13 @@
 # Instrumented builds of the native tree.
-#   QIRO_SANITIZE=ON  AddressSanitizer + UndefinedBehaviorSanitizer for every
-#                     native test (GCC); any finding stops the test that hit it.
-#   QIRO_FUZZ=ON      the same sanitizers plus libFuzzer coverage (Clang), for
-#                     the harnesses in fuzz/.
-option(QIRO_SANITIZE "Build the native tests with ASan and UBSan" OFF)
+#   QIRO_SANITIZE=ON      AddressSanitizer + UndefinedBehaviorSanitizer for
+#                         every native test (GCC); any finding stops the test
+#                         that hit it.
+#   QIRO_SANITIZE=thread  ThreadSanitizer (GCC), for the tests that run
+#                         threads; any race stops the test that hit it.
+#   QIRO_FUZZ=ON          the ASan and UBSan set plus libFuzzer coverage
+#                         (Clang), for the harnesses in fuzz/.
+set(QIRO_SANITIZE OFF CACHE STRING "Build the native tests with ASan and UBSan (ON) or ThreadSanitizer (thread)")
+set_property(CACHE QIRO_SANITIZE PROPERTY STRINGS OFF ON thread)
 option(QIRO_FUZZ "Build the libFuzzer harnesses in fuzz/" OFF)
 
 # GCC leaves float-cast-overflow out of -fsanitize=undefined; Clang has it in.
@@ -11,7 +15,13 @@ set(QIRO_SANITIZERS address,undefined,float-cast-overflow)
 set(QIRO_SANITIZE_FLAGS -fsanitize=${QIRO_SANITIZERS}
     -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
 
-if(QIRO_SANITIZE)
+if(QIRO_SANITIZE STREQUAL "thread")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "QIRO_SANITIZE=thread expects GCC")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(QIRO_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     message(FATAL_ERROR "QIRO_SANITIZE expects GCC (the fuzz build covers Clang)")
   endif()

@@ -268,6 +268,50 @@ def cube_3d_seeds():
     write("cube_3d_fuzz", "nul-and-ctrl-z", ("LUT_3D_SIZE 2\n" + corners).encode() + b"\x00\x1a")
 
 
+# --- host2_args_fuzz: bank mode and seed, then ops: 0 a raw string (length,
+# bytes), 1 a string of number pieces, 2 a get_tonecurve call (count, then
+# each argument: kind byte and operands; kind 4 with an odd byte is a raw
+# string).
+def raw_text(text): return u8(len(text)) + text
+
+
+def args_call(*args): return u8(2) + u8(len(args)) + b"".join(args)
+def arg_number(x): return u8(2) + struct.pack("<d", x)
+def arg_string(text): return u8(4) + u8(1) + raw_text(text)
+def arg_nil(): return u8(0)
+
+
+def host2_args_seeds():
+    texts = [b"0x1.8", b"0x1p4", b" 10 ", b"1e400", b"0x", b"", b"1e", b"nan", b"inf", b"0x1P-2", b"10x",
+             b"10\0", b"nan0", b"0b101", b"1e1048576", b"-Infinity", b"0x.8p1", b"4.9e-324"]
+    write("host2_args_fuzz", "strings", u8(2) + u8(9) + b"".join(u8(0) + raw_text(t) for t in texts))
+    calls = (args_call() + args_call(arg_string(b"0x1p4")) + args_call(arg_number(5), arg_string(b"0x1.8p1"))
+             + args_call(arg_string(b" 7 "), arg_number(2), arg_string(b"0x1p7"))
+             + args_call(arg_string(b"7\0"), arg_nil()) + args_call(arg_nil(), arg_number(1))
+             + args_call(arg_number(float("nan")), arg_number(2**64), arg_number(-1)))
+    write("host2_args_fuzz", "calls", u8(2) + u8(3) + calls)
+
+
+# --- host2_project_fuzz: format choice, how reads fail (bit 0 scribbles;
+# (how >> 1) % 8 of 5, 6, 7: no project, no string getter, no binary
+# getter), then entries: key number, key spelling (5+ ours), size choice
+# (0: 256, 2: a byte, 3: a word), fill seed and step.
+def entry(number, size_choice=0, size=b"", spelling=5, seed=1, step=3):
+    return u8(number) + u8(spelling) + u8(size_choice) + size + u8(seed) + u8(step)
+
+
+def host2_project_seeds():
+    whole = b"".join(entry(n, seed=n, step=n + 2) for n in range(1, 51))
+    write("host2_project_fuzz", "whole-project", u8(1) + u8(0) + whole)
+    write("host2_project_fuzz", "foreign-format", u8(5) + u8(4) + b"abcd" + u8(0) + whole)
+    odd = (entry(1, 2, u8(255)) + entry(2, 3, u16(257)) + entry(3, 3, u16(0)) + entry(4, 3, u16(4096))
+           + entry(5, spelling=0) + entry(6, spelling=1) + entry(7, spelling=2) + entry(50, spelling=4) + entry(0)
+           + entry(51))
+    write("host2_project_fuzz", "sizes-and-spellings", u8(2) + u8(1) + odd)
+    for how, name in ((10, "no-project"), (12, "no-string-getter"), (14, "no-binary-getter")):
+        write("host2_project_fuzz", name, u8(1) + u8(how) + whole)
+
+
 if __name__ == "__main__":
     bank_seeds()
     lua_seeds()
@@ -276,3 +320,5 @@ if __name__ == "__main__":
     acv_seeds()
     cube_seeds()
     cube_3d_seeds()
+    host2_args_seeds()
+    host2_project_seeds()

@@ -7,18 +7,13 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "host2/sdk_records.h"
 
 namespace qiro::host2 {
 
-// Lua 5.1's conversion of a string to a number: decimal (as strtod reads
-// it, infinities and NaN included) or 0x hexadecimal, with white space
-// around it; anything else is not a number.
-std::optional<double> lua_string_number(std::string_view text);
-
-// The argument as a number, if it is one or a string that converts.
+// The argument as a number, if it is one or a string that converts (by
+// lua_string_number; the host's string getter ends the text at a NUL).
 std::optional<double> number_arg(ScriptModuleParam* param, int index);
 
 // As lua_tonumber reads it: a non-number is 0.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "curves/curve_bank.h"
+#include "curves/curve_mix.h"
 #include "host2/bank_guard.h"
 #include "host2/script_args.h"
 #include "script/lua_numbers/lua_numbers.h"
@@ -74,7 +75,7 @@ void get_tonecurve(ScriptModuleParam* param) {
     rotate_curve(curve, shift, out);
   } else {
     const std::int32_t b = *curve_number_arg(param, 1, checked);
-    const unsigned t = to_weight(number_or_zero(param, 2));
+    const std::uint8_t t = to_weight(number_or_zero(param, 2));
     std::uint8_t curve_a[CURVE_SIZE], curve_b[CURVE_SIZE];
     {
       SharedBankAccess shared;  // both curves from one state of the bank

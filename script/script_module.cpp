@@ -1,12 +1,11 @@
 #include "script_module.h"
 
-#include <cstring>
-
 extern "C" {
 #include <lauxlib.h>
 }
 
 #include "curves/curve_bank.h"
+#include "curves/curve_mix.h"
 #include "script/lua_numbers/lua_numbers.h"
 #include "script/lua_runtime.h"
 #include "tone_map/tone_map.h"
@@ -31,7 +30,7 @@ static unsigned shift_arg(lua_State* L, int arg) {
 }
 
 // Blend weight: the low byte of the number truncated to 32 bits.
-static unsigned weight_arg(lua_State* L, int arg) { return qiro::to_weight(lua_tonumber(L, arg)); }
+static std::uint8_t weight_arg(lua_State* L, int arg) { return qiro::to_weight(lua_tonumber(L, arg)); }
 
 // Width or height: the low 32 bits of the truncated number; a non-number is 0.
 static std::int32_t extent_arg(lua_State* L, int arg) { return qiro::to_int(lua_tonumber(L, arg)); }
@@ -83,16 +82,12 @@ static int get_tonecurve(lua_State* L) {
   }
   if (n == 2) {
     const unsigned shift = shift_arg(L, 2);
-    std::uint8_t* out = new_curve(L);
-    std::memcpy(out, a + shift, CURVE_SIZE - shift);
-    std::memcpy(out + (CURVE_SIZE - shift), a, shift);
+    qiro::rotate_curve(a, shift, new_curve(L));
     return 1;
   }
   const std::uint8_t* b = curve_number_arg(L, 2, checked);
-  const unsigned t = weight_arg(L, 3);
-  std::uint8_t* out = new_curve(L);
-  for (int i = 0; i < CURVE_SIZE; ++i)
-    out[i] = static_cast<std::uint8_t>((a[i] * (255u - t) + b[i] * t) / 255u);
+  const std::uint8_t t = weight_arg(L, 3);
+  qiro::blend_curves(a, b, t, new_curve(L));
   return 1;
 }
 

@@ -30,8 +30,10 @@ else
   limit=(-max_total_time="${QIRO_FUZZ_SECONDS:-20}") mode=short
 fi
 
+# The 64-bit face's argument harness compares with LuaJIT built for this machine.
+bash "$root/tools/build-luajit-native.sh" "$build/luajit-native"
 qiro_configure_native "$fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_FUZZ=ON -DBUILD_TESTING=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_FUZZ=ON -DBUILD_TESTING=OFF -DLUAJIT_NATIVE_DIR="$build/luajit-native"
 cmake --build "$fuzz" --target qiro_fuzzers -j"$(nproc)" >/dev/null
 
 pids=()

@@ -23,6 +23,13 @@ cmake --build "$build/native-asan" -j"$jobs" >/dev/null
 ctest --test-dir "$build/native-asan" -j"$jobs" --output-on-failure
 passed=$((passed + $(qiro_ctest_count "$build/native-asan")))
 
+echo "== host2's native tests under ThreadSanitizer"
+# Only host2's program: the 64-bit face is the one whose tests run threads.
+qiro_configure_native "$build/native-tsan" -DCMAKE_BUILD_TYPE=Debug -DQIRO_SANITIZE=thread
+cmake --build "$build/native-tsan" -j"$jobs" --target host2_test >/dev/null
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$build/native-tsan" -L '^host2_test$' -j"$jobs" --output-on-failure
+passed=$((passed + $(ctest --test-dir "$build/native-tsan" -N -L '^host2_test$' | sed -n 's/^Total Tests: //p')))
+
 echo "== fuzz harnesses, short runs"
 bash "$root/tools/run-fuzz.sh"
 

@@ -1,10 +1,12 @@
-// The script functions' conversions of Lua numbers to integers. Every double,
-// NaN and infinities included, has a defined result; no cast sees a value
-// outside its target's range.
+// The script functions' conversions of Lua numbers to integers, and of
+// strings to numbers. Every double, NaN and infinities included, has a
+// defined result; no cast sees a value outside its target's range.
 #ifndef QIRO_SCRIPT_LUA_NUMBERS_H
 #define QIRO_SCRIPT_LUA_NUMBERS_H
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "curves/curve_sizes.h"
 
@@ -51,6 +53,15 @@ inline std::int32_t wrapped_product(std::int32_t w, std::int32_t h) {
   return p < 0x80000000u ? static_cast<std::int32_t>(p)
                          : static_cast<std::int32_t>(p - 0x80000000u) + INT32_MIN;
 }
+
+// A string as LuaJIT 2.1's lua_tonumber reads it (the successor host's
+// default runtime; its Lua 5.1 option differs only in forms no script
+// needs): decimal, or hexadecimal after 0x with a fraction and a binary
+// exponent (0x1.8p4), or binary after 0b; "inf", "infinity" and "nan" in
+// any case; a sign and white space around it. The whole text must be used,
+// so a NUL inside makes it no number, and so does an exponent of 2^20 or
+// more. Out of range reads as infinity or zero.
+std::optional<double> lua_string_number(std::string_view text);
 
 }  // namespace qiro
 

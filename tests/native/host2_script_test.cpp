@@ -225,29 +225,5 @@ TEST_F(Host2Script, AScriptNeverSeesAHalfWrittenCurve) {
   EXPECT_EQ(mixed, 0);
 }
 
-TEST(Host2LuaStringNumber, ReadsWhatLuaConverts) {
-  struct Case { std::string_view text; std::optional<double> value; };
-  const std::vector<Case> cases = {
-      {"10", 10}, {" 1e2 ", 100}, {"0x1F", 31}, {"-0x10", -16}, {"+2.5", 2.5}, {"-7", -7}, {"inf", HUGE_VAL},
-      {"1e400", HUGE_VAL}, {"abc", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt}, {"1 2", std::nullopt},
-      {"--5", std::nullopt}, {"0x", std::nullopt}, {"0xG", std::nullopt}, {"5x", std::nullopt},
-      {"- 5", std::nullopt}, {".5", 0.5}, {"5.", 5}, {"0.1", 0.1}, {"1e-400", 0}, {"1,5", std::nullopt},
-      {"1e", std::nullopt}, {std::string_view("1\0", 2), std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(lua_string_number(c.text), c.value) << '"' << c.text << '"';
-  EXPECT_TRUE(std::isnan(*lua_string_number("nan")));
-}
-
-// strtod reads the C library's decimal point: a locale that writes a comma
-// must change nothing of what reads as a number.
-TEST(Host2LuaStringNumber, ReadsTheSameUnderADecimalComma) {
-  const std::string was = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma here";
-  const std::optional<double> point = lua_string_number("2.5"), comma = lua_string_number("2,5");
-  std::setlocale(LC_NUMERIC, was.c_str());
-  EXPECT_EQ(point, 2.5);
-  EXPECT_EQ(comma, std::nullopt);
-}
-
 }  // namespace
 }  // namespace qiro::host2

@@ -41,6 +41,7 @@ void curve_numbers() {
   const struct { const char* arg; const char* same_as; } table[] = {
       {"", "0"}, {"3.7", "3"}, {"50.9", "50"}, {"-1", "0"}, {"51", "0"},
       {"1e300", "0"}, {"-1e300", "0"}, {"0/0", "0"}, {"1/0", "0"}, {"-0.5", "0"}, {"'12'", "12"},
+      {"'0x1.8p3'", "12"}, {"' 0B101 '", "5"},
   };
   for (const auto& t : table) {
     const std::uint8_t* got = script().curve_pointer(t.arg);
