@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "curves/curve_bank.h"
+#include "curves/curve_mix.h"
 #include "host2/bank_guard.h"
-#include "host2/curve_mixing.h"
 #include "host2/effect_touch.h"
 #include "host2/host_handles.h"
+#include "host2/script_functions.h"
 #include "script/lua_numbers/lua_numbers.h"
 #include "tone_map/tone_map.h"
 
@@ -123,7 +124,7 @@ void filter_curves(FilterEffect which, std::uint8_t out[4][CURVE_SIZE]) {
     }
     case FilterEffect::blend: {
       const std::int32_t a = number_of(blend.curve_a), b = number_of(blend.curve_b);
-      const unsigned t = to_weight(blend.ratio.value);
+      const std::uint8_t t = to_weight(blend.ratio.value);
       std::uint8_t curve_a[CURVE_SIZE], curve_b[CURVE_SIZE];
       {
         SharedBankAccess shared;
@@ -131,19 +132,19 @@ void filter_curves(FilterEffect which, std::uint8_t out[4][CURVE_SIZE]) {
         copy(b, curve_b);
         copy(0, out[3]);  // the script leaves alpha to curve 0
       }
-      mixing::blend(curve_a, curve_b, t, out[0]);
+      blend_curves(curve_a, curve_b, t, out[0]);
       break;
     }
     case FilterEffect::rotate: {
       const std::int32_t n = number_of(rotate.curve);
-      const unsigned shift = mixing::shift_of(rotate.shift.value);
+      const unsigned shift = rotation_shift(rotate.shift.value);
       std::uint8_t curve[CURVE_SIZE];
       {
         SharedBankAccess shared;
         copy(n, curve);
         copy(0, out[3]);
       }
-      mixing::rotate(curve, shift, out[0]);
+      rotate_curve(curve, shift, out[0]);
       break;
     }
   }

@@ -143,15 +143,6 @@ unsigned rotation_shift(double x) {
   return static_cast<unsigned>(static_cast<std::uint64_t>(truncate_to_int64(x)) & 0xFFu);
 }
 
-void rotate_curve(const std::uint8_t* curve, unsigned shift, std::uint8_t* out) {
-  std::memcpy(out, curve + shift, CURVE_SIZE - shift);
-  std::memcpy(out + (CURVE_SIZE - shift), curve, shift);
-}
-
-void blend_curves(const std::uint8_t* a, const std::uint8_t* b, unsigned t, std::uint8_t* out) {
-  for (int i = 0; i < CURVE_SIZE; ++i) out[i] = static_cast<std::uint8_t>((a[i] * (255u - t) + b[i] * t) / 255u);
-}
-
 ScriptModuleTable* script_module_table() { return &table; }
 MetaMethod* owned_curve_methods() { return curve_methods; }
 

@@ -16,12 +16,10 @@ ScriptModuleTable* script_module_table();
 // one, and its collection frees it.
 MetaMethod* owned_curve_methods();
 
-// get_tonecurve's rotation and blend, for the filter effects too: the shift
-// is the low byte of the truncated number (0 beyond the 64-bit range), the
-// blend out = (a * (255 - t) + b * t) / 255 with t in 0..255.
+// get_tonecurve's rotation shift, for the filter effects too: the low byte
+// of the truncated number (0 beyond the 64-bit range). The rotation and the
+// blend themselves are curves/curve_mix.h's, as for every face.
 unsigned rotation_shift(double x);
-void rotate_curve(const std::uint8_t* curve, unsigned shift, std::uint8_t* out);
-void blend_curves(const std::uint8_t* a, const std::uint8_t* b, unsigned t, std::uint8_t* out);
 
 }  // namespace qiro::host2
 

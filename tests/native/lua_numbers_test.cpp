@@ -1,8 +1,8 @@
 #include "script/lua_numbers/lua_numbers.h"
 
-#include <clocale>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
