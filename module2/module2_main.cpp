@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host2/host_handles.h"
-#include "host2/plugin_entry.h"
+#include "host2/window/plugin_entry.h"
 #include "host2/sdk_layout_checks.h"
 
 namespace {

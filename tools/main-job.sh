@@ -43,7 +43,7 @@ source "$root/tools/xvfb.sh"
 echo "== a script maps a small buffer through a blend of two curves"
 # Lua opens its files through the ANSI calls, where the clone's folder name
 # may not exist: relative paths from the build tree keep it out.
-(cd "$build/win32" && wine "$build/lua-win32/bin/lua.exe" ../../tools/demo_map_buffer.lua module tests/support) \
+(cd "$build/win32" && wine "$build/lua-win32/bin/lua.exe" ../../tools/demo_map_buffer.lua module tests/support/testbuf) \
   | tr -d '\r'
 wineserver -w
 

@@ -1,8 +1,8 @@
-#include "host2/plugin_entry.h"
+#include "host2/window/plugin_entry.h"
 
 #include "curves/curve_bank.h"
 #include "host2/bank_guard.h"
-#include "host2/docked_window.h"
+#include "host2/window/docked_window.h"
 #include "host2/filter_effects.h"
 #include "host2/project_storage.h"
 #include "host2/script_functions.h"

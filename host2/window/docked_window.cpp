@@ -1,4 +1,4 @@
-#include "host2/docked_window.h"
+#include "host2/window/docked_window.h"
 
 #include <iterator>
 #include <string>
@@ -6,7 +6,7 @@
 #include "curves/curve_bank.h"
 #include "host/panel_logic/panel_logic.h"
 #include "host2/bank_guard.h"
-#include "host2/curve_file_dialogs.h"
+#include "host2/window/curve_file_dialogs.h"
 #include "host2/edit_history.h"
 #include "host2/effect_touch.h"
 #include "host2/guarded_panel.h"

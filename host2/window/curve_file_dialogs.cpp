@@ -1,4 +1,4 @@
-#include "host2/curve_file_dialogs.h"
+#include "host2/window/curve_file_dialogs.h"
 
 #include <commdlg.h>
 
