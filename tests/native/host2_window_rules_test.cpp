@@ -1,8 +1,12 @@
 // The 64-bit window's portable rules: panel operations held back under the
 // bank's lock and replayed in order, one redraw per stroke, the layout for
-// any size, the number bar, and the edit section that makes the host render.
+// any size, the number bar, and the edit section that makes the host render
+// the objects carrying our effects and filter effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "host/panel_logic/panel_logic.h"
 #include "host2/deferred_panel_window.h"
 #include "host2/effect_touch.h"
+#include "host2/filter_effects.h"
 #include "host2/number_bar.h"
 #include "host2/sdk_layout_checks.h"
 #include "host2/stroke_redraw.h"
@@ -116,11 +121,16 @@ TEST(Host2NumberBar, StaysWithinOneToFifty) {
     EXPECT_EQ(scrolled_number(c.code, c.current, c.thumb), c.expected) << c.code;
 }
 
-// Objects on layers, each with named effects; what the section writes.
+// Objects on layers with named effects, as the host's edit section shows
+// them: what its item writes record, and each filter effect's redraw data.
 struct Timeline {
+  struct Effect {
+    std::wstring name;
+    std::vector<std::uint8_t> redraw{0, 0, 0, 0};  // a new filter effect's default
+  };
   struct Object {
     int layer, start, end;
-    std::vector<std::wstring> effects;
+    std::vector<Effect> effects;
   };
   std::vector<Object> objects;
   std::map<std::pair<int, std::wstring>, std::string> written;  // (object, "effect") -> value
@@ -128,6 +138,17 @@ struct Timeline {
   EditInfo info{};
 };
 Timeline* timeline = nullptr;
+
+// The effect `which` ("name" or "name:n", the n-th of that name) of an object.
+Timeline::Effect* nth_effect(ObjectHandle h, const std::wstring& which) {
+  auto* o = static_cast<Timeline::Object*>(h);
+  const std::size_t colon = which.find(L':');
+  const std::wstring name = which.substr(0, colon);
+  int n = colon == std::wstring::npos ? 0 : std::stoi(which.substr(colon + 1));
+  for (Timeline::Effect& e : o->effects)
+    if (e.name == name && n-- == 0) return &e;
+  return nullptr;
+}
 
 EditSection make_section() {
   EditSection e{};
@@ -139,7 +160,7 @@ EditSection make_section() {
   };
   e.count_object_effect = [](ObjectHandle h, LPCWSTR effect) {
     int n = 0;
-    for (auto& name : static_cast<Timeline::Object*>(h)->effects) n += name == effect;
+    for (auto& fx : static_cast<Timeline::Object*>(h)->effects) n += fx.name == effect;
     return n;
   };
   e.get_object_layer_frame = [](ObjectHandle h) {
@@ -152,8 +173,28 @@ EditSection make_section() {
     timeline->written[{index, effect}] = value;
     return true;
   };
+  e.find_effect = [](ObjectHandle h, LPCWSTR effect) -> EffectHandle { return nth_effect(h, effect); };
+  e.get_effect_data_value = [](EffectHandle h, LPCWSTR name, void* data, int size) {
+    auto* fx = static_cast<Timeline::Effect*>(h);
+    if (std::wstring(name) != REDRAW_ITEM) return 0;
+    const int n = std::min(size, static_cast<int>(fx->redraw.size()));
+    if (n > 0) std::memcpy(data, fx->redraw.data(), static_cast<std::size_t>(n));  // an empty vector's data may be null
+    return n;
+  };
+  e.set_effect_data_value = [](EffectHandle h, LPCWSTR name, void* data, int size) {
+    if (std::wstring(name) != REDRAW_ITEM) return false;
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    static_cast<Timeline::Effect*>(h)->redraw.assign(bytes, bytes + size);
+    return true;
+  };
   e.set_edited_state = [] { ++timeline->edited; };
   return e;
+}
+
+std::uint32_t counter(const Timeline::Effect& e) {
+  std::uint32_t v = 0;
+  if (e.redraw.size() == 4) std::memcpy(&v, e.redraw.data(), 4);
+  return v;
 }
 
 TEST(Host2EffectTouch, WritesTheRedrawItemOfOurEffectsOnly) {
@@ -161,9 +202,9 @@ TEST(Host2EffectTouch, WritesTheRedrawItemOfOurEffectsOnly) {
   timeline = &t;
   t.info.layer_max = 2;
   t.objects = {
-      {0, 0, 9, {L"トーンカーブ適用"}},
-      {0, 10, 19, {L"ぼかし"}},
-      {2, 5, 30, {L"トーンカーブ回転@qiro_tonecurve", L"トーンカーブ回転@qiro_tonecurve", L"トーンカーブ混合"}},
+      {0, 0, 9, {{L"トーンカーブ適用"}}},
+      {0, 10, 19, {{L"ぼかし"}}},
+      {2, 5, 30, {{L"トーンカーブ回転@qiro_tonecurve"}, {L"トーンカーブ回転@qiro_tonecurve"}, {L"トーンカーブ混合"}}},
   };
   EditSection section = make_section();
   EXPECT_EQ(touch_effects(&section, 1), 4);
@@ -181,11 +222,34 @@ TEST(Host2EffectTouch, WritesTheRedrawItemOfOurEffectsOnly) {
 TEST(Host2EffectTouch, AnObjectThatDoesNotMoveOnEndsTheWalk) {
   Timeline t;
   timeline = &t;
-  t.objects = {{0, 0, -1, {L"トーンカーブ適用"}}};  // a place before the frame asked for
+  t.objects = {{0, 0, -1, {{L"トーンカーブ適用"}}}};  // a place before the frame asked for
   t.info.layer_max = 0;
   EditSection section = make_section();
   section.find_object = [](int, int) -> ObjectHandle { return &timeline->objects[0]; };
   EXPECT_EQ(touch_effects(&section, 0), 1);
+  timeline = nullptr;
+}
+
+TEST(Host2EffectTouch, GivesEachFilterEffectARedrawValueItDidNotHold) {
+  Timeline t;
+  timeline = &t;
+  t.info.layer_max = 3;
+  const std::wstring apply = FILTER_NAMES[0], blend = FILTER_NAMES[1], rotate = FILTER_NAMES[2];
+  t.objects = {
+      {0, 0, 9, {{apply}, {L"ぼかし"}, {apply, {0xFF, 0xFF, 0xFF, 0xFF}}}},  // twice; the second about to wrap
+      {1, 0, 99, {{rotate, {}}}},                                          // a filter object holding no data yet
+      {3, 5, 30, {{blend, {7, 0, 0, 0}}, {L"トーンカーブ混合"}}},
+  };
+  EditSection section = make_section();
+  EXPECT_EQ(touch_effects(&section, 1), 5);  // the four filter effects and the .anm2 one
+  EXPECT_EQ(counter(t.objects[0].effects[0]), 1u);
+  EXPECT_EQ(counter(t.objects[0].effects[2]), 0u);  // wrapped, still a change
+  EXPECT_EQ(t.objects[0].effects[1].redraw, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(counter(t.objects[1].effects[0]), 1u);
+  EXPECT_EQ(counter(t.objects[2].effects[0]), 8u);
+  // The next stroke changes each again.
+  EXPECT_EQ(touch_effects(&section, 0), 5);
+  EXPECT_EQ(counter(t.objects[2].effects[0]), 9u);
   timeline = nullptr;
 }
 
