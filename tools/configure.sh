@@ -41,6 +41,18 @@ qiro_configure_native() {
   cmake -S "$root" -B "$dir" "$@" >/dev/null
 }
 
+# Code page 932 for the Wine programs that draw pictures or run the preview,
+# as our users' Windows runs: Japanese captions show as such, and a clone
+# under a Japanese folder name has that name in the ANSI code page too, for
+# the parts that take paths through the ANSI calls (Lua's own loaders, the
+# .auf's dialogs). Sets qiro_cp932 to the command prefix (empty where
+# ja-locale.sh could not make the locale).
+qiro_cp932_prefix() {
+  qiro_cp932=()
+  [ -d "$build/locale/ja_JP.UTF-8" ] && qiro_cp932=(env LANG=ja_JP.UTF-8 LOCPATH="$build/locale")
+  return 0
+}
+
 # How many tests a configured tree defines.
 qiro_ctest_count() {
   ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'

@@ -21,15 +21,12 @@ aux2="$build/win64/module2/qiro_tonecurve.aux2"
 echo "64-bit module: $aux2"
 bash "$root/tools/make-release.sh"
 rm -rf "$out" && mkdir -p "$out"
-# Code page 932 for the pictures, so that Japanese captions show as such.
-locales="$build/locale"
-ja_env=()
-[ -d "$locales/ja_JP.UTF-8" ] && ja_env=(env LANG=ja_JP.UTF-8 LOCPATH="$locales")
+qiro_cp932_prefix
 
 echo "== the 64-bit module's window, docked in the stand-in host, a curve drawn with the mouse"
 (
   source "$root/tools/xvfb64.sh"
-  qiro_xvfb64 "${ja_env[@]}" "$QIRO_WINE" "$build/win64/tests/wine64/host64.exe" "Z:$aux2" "Z:$root/host-scripts" \
+  qiro_xvfb64 "${qiro_cp932[@]}" "$QIRO_WINE" "$build/win64/tests/wine64/host64.exe" "Z:$aux2" "Z:$root/host-scripts" \
     --demo "Z:$out/host2_window.png"
 ) | tr -d '\r' | sed 's|^\([a-z0-9 -]*: \)Z:|\1|'
 
@@ -48,7 +45,7 @@ echo "== a script maps a small buffer through a blend of two curves"
 wineserver -w
 
 echo "== the preview program, driven by real mouse messages and the real save dialog"
-[ ${#ja_env[@]} -gt 0 ] && export LANG=ja_JP.UTF-8 LOCPATH="$locales"
+[ ${#qiro_cp932[@]} -gt 0 ] && export "${qiro_cp932[@]:1}"
 # While the save dialog is open Wine asks for the volume label of Z:, the Unix
 # root, and prints on stderr that it cannot read that device. Nothing of ours
 # needs the label, so that one line is dropped; every other line passes.

@@ -26,7 +26,7 @@ done
 
 render() {
   for n in "${!names[@]}"; do
-    wine "$preview" "${curves[@]}" --script "Z:$tmp/curve$((n + 1)).lua" --snapshot "Z:$tmp/curve$((n + 1)).png" \
+    "${qiro_cp932[@]}" wine "$preview" "${curves[@]}" --script "Z:$tmp/curve$((n + 1)).lua" --snapshot "Z:$tmp/curve$((n + 1)).png" \
       "Z:$tmp/scene.png" | tr -d '\r'
   done
   wine "$sheet" "Z:$tmp/gallery.png" "$columns" "${args[@]}" | tr -d '\r'

@@ -26,7 +26,7 @@ open(d + "/matched.qiro_curves", "wb").write(block + bytes(range(256)) * 47)
 # The largest step between neighbouring levels says how far a smooth ramp bands.
 steps = [max(abs(block[k * 256 + i + 1] - block[k * 256 + i]) for i in range(255)) for k in range(3)]
 print("largest step of the curves: red %d, green %d, blue %d" % tuple(steps))' "$tmp"
-  wine "$preview" --curves "Z:$tmp/matched.qiro_curves" --script "Z:$tmp/apply.lua" --snapshot "Z:$tmp/after.png" \
+  "${qiro_cp932[@]}" wine "$preview" --curves "Z:$tmp/matched.qiro_curves" --script "Z:$tmp/apply.lua" --snapshot "Z:$tmp/after.png" \
     "Z:$tmp/scene.png" | tr -d '\r'
   wine "$sheet" "Z:$tmp/sheet.png" 3 "Z:$tmp/scene.png" "before" "Z:$tmp/dusk.png" "reference" \
     "Z:$tmp/after.png" "matched (--match)" | tr -d '\r'
