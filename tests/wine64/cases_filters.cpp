@@ -8,26 +8,13 @@
 #include <climits>
 #include <memory>
 
+#include "files/core/utf16.h"
 #include "tests/wine64/cases.h"
 #include "tests/wine64/filter_driver.h"
 
 namespace host2 {
 
 namespace {
-
-std::wstring wide(const std::string& s) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), n);
-  return w;
-}
-
-std::string narrow(const std::wstring& w) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? n - 1 : 0, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 // The filter whose name begins with the .anm2 effect's (k: apply, blend, rotate).
 std::unique_ptr<FilterDriver> filter_for(int k) {
@@ -44,7 +31,7 @@ std::unique_ptr<FilterDriver> filter_for(int k) {
 std::map<std::string, double> effect_values(const Effect& e, const ItemValues& values) {
   std::map<std::string, double> out;
   for (const EffectItem& item : e.items) {
-    auto it = values.find(wide(item.label));
+    auto it = values.find(qiro::to_utf16(item.label));
     if (it != values.end()) out[item.variable] = it->second;
   }
   return out;
@@ -81,7 +68,7 @@ void filters_registered() {
     if (!f) continue;
     std::vector<std::pair<std::wstring, std::wstring>> want;
     for (const EffectItem& item : read_effect(effect_path(kEffectNames[k])).items) {
-      const std::wstring label = wide(item.label);
+      const std::wstring label = qiro::to_utf16(item.label);
       want.emplace_back(label == L"再描画" ? L"data" : item.boolean ? L"check" : L"track2", label);
       if (label != L"再描画") CHECK_EQ(f->default_of(label), item.initial);
     }
@@ -286,7 +273,7 @@ void redraw_reaches_filter_effects() {
 void window_texts_in_the_hosts_language() {
   // Every text the window showed was asked of the host, and the language
   // file had each one; none shows as it was written.
-  for (const std::wstring& text : host().untranslated()) CHECK_MSG("not in the language file: " + narrow(text));
+  for (const std::wstring& text : host().untranslated()) CHECK_MSG("not in the language file: " + qiro::to_utf8(text));
   std::vector<HWND> children;
   EnumChildWindows(
       host().registered().window,

@@ -48,12 +48,8 @@ bool drawn_as_an_s(const Curve& c) {
 
 int run_demo(const std::wstring& module_path, const std::wstring& out_png) {
   if (!host().load(module_path)) return 1;
-  host().initialize_logger_and_config();
-  if (!host().initialize()) return refuse("InitializePlugin refused the host's version");
-  host().register_plugin();
   ProjectStore project;  // the host's new project at startup
-  host().project_load(project);
-  if (!host().registered().window || !host().registered().module) return refuse("no window or script module");
+  if (!host().start(project)) return 1;
   frame_the_window();
   host().dock(kDockWidth, kDockHeight);
   window().select_curve(kDemoCurve);
@@ -80,9 +76,7 @@ int run_demo(const std::wstring& module_path, const std::wstring& out_png) {
       status = refuse(error.c_str());
   }
   ProjectStore closing;
-  host().project_save(closing);
-  host().uninitialize();
-  host().unload();
+  host().finish(closing);
   return status;
 }
 

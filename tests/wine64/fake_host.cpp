@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "files/core/utf16.h"
 #include "tests/wine64/filter_driver.h"
 #include "tests/wine64/module_call.h"
 #include "tests/wine64/unexpected_slots.h"
@@ -31,20 +32,7 @@ struct LayerFrame {
   int layer, start, end;
 };
 
-std::string utf8(const wchar_t* w) {
-  if (!w) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? n - 1 : 0, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-std::wstring wide(const std::string& s) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), n);
-  return w;
-}
+std::string utf8(const wchar_t* w) { return w ? qiro::to_utf8(w) : std::string(); }
 
 FakeHost& h() { return FakeHost::current(); }
 
@@ -336,6 +324,27 @@ void FakeHost::register_plugin() {
   in_register = false;
 }
 
+bool FakeHost::start(ProjectStore& project) {
+  initialize_logger_and_config();
+  if (!initialize()) {
+    std::printf("InitializePlugin refused host version %lu\n", kHostVersion);
+    return false;
+  }
+  register_plugin();
+  project_load(project);
+  if (!reg_.window || !reg_.module) {
+    std::printf("the module registered no window or no script module\n");
+    return false;
+  }
+  return true;
+}
+
+void FakeHost::finish(ProjectStore& project) {
+  project_save(project);
+  uninitialize();
+  unload();
+}
+
 void FakeHost::uninitialize() {
   if (exports_.uninitialize) exports_.uninitialize();
 }
@@ -371,7 +380,7 @@ bool FakeHost::use_language_file(const std::wstring& path) {
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (ours && eq != std::string::npos) translations_[wide(line.substr(0, eq))] = wide(line.substr(eq + 1));
+    if (ours && eq != std::string::npos) translations_[qiro::to_utf16(line.substr(0, eq))] = qiro::to_utf16(line.substr(eq + 1));
   }
   return found;
 }

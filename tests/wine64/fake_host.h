@@ -67,6 +67,13 @@ class FakeHost {
   bool initialize(DWORD version = kHostVersion);
   void register_plugin();
   void uninitialize();
+  // A host's start after load, in the SDK's order: logger and config,
+  // InitializePlugin, RegisterPlugin, then the project it opens. False,
+  // with the reason printed, when the module refused the version or
+  // registered no window or no script module.
+  bool start(ProjectStore& project);
+  // Its end: the project saved, UninitializePlugin, FreeLibrary.
+  void finish(ProjectStore& project);
 
   // The project handlers over a store (a new project: an empty one).
   void project_load(ProjectStore& store);

@@ -62,17 +62,7 @@ int documented_session(const std::wstring& module_path) {
     std::printf("no [qiro_tonecurve.aux2] section in the package's language file\n");
     return 1;
   }
-  host().initialize_logger_and_config();
-  if (!host().initialize()) {
-    std::printf("InitializePlugin refused host version %lu\n", kHostVersion);
-    return 1;
-  }
-  host().register_plugin();
-  host().project_load(opening_project);  // the host's new project at startup
-  if (!host().registered().window || !host().registered().module) {
-    std::printf("the module registered no window or no script module\n");
-    return 1;
-  }
+  if (!host().start(opening_project)) return 1;  // the host's new project at startup
   host().dock(700, 560);
   client = std::make_unique<ModuleClient>(host().registered().module);
 
@@ -109,9 +99,7 @@ int documented_session(const std::wstring& module_path) {
 
   client.reset();  // the scripts' owned results go before the module does
   ProjectStore closing;
-  host().project_save(closing);
-  host().uninitialize();
-  host().unload();
+  host().finish(closing);
   run_case("teardown", check_no_misuse);
   return standin::finish();
 }

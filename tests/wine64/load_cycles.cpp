@@ -27,14 +27,12 @@ int cycles_wanted = 0;
 // One host session; false when it could not run to the end.
 bool one_life() {
   if (!host().load(loaded_path)) return false;
-  host().initialize_logger_and_config();
-  if (!host().initialize() || (host().register_plugin(), !host().registered().module)) {
+  ProjectStore fresh, saved;
+  if (!host().start(fresh)) {
     CHECK_MSG("the module did not initialize and register");
     host().unload();
     return false;
   }
-  ProjectStore fresh, saved;
-  host().project_load(fresh);
   host().dock(700, 560);
   reset_curve(kCurve);
   window().line(0, 55, 255, 55);
@@ -46,10 +44,8 @@ bool one_life() {
     // A number as a long decimal string takes strtod's big-number path, with its lock.
     CHECK(client.curve_pointer("'1.7000000000000000000000000000000000001e1'") == client.curve_pointer("17"));
   }
-  host().project_save(saved);
+  host().finish(saved);
   CHECK(!saved.binary.empty());
-  host().uninitialize();
-  host().unload();
   check_no_misuse();
   // Nothing pins the module: each cycle loads it anew.
   const bool gone = GetModuleHandleW(loaded_path.c_str()) == nullptr;
